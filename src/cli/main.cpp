@@ -1,0 +1,74 @@
+#include "cli/Command.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+
+namespace zt::cli {
+
+namespace {
+std::map<QString, Command> &registry()
+{
+    static std::map<QString, Command> commands;
+    return commands;
+}
+} // namespace
+
+Registration::Registration(Command command)
+{
+    registry().emplace(QString::fromLatin1(command.name), std::move(command));
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "zentick-tool: %s\n", message.toLocal8Bit().constData());
+    return 2;
+}
+
+void out(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+bool takeOption(QStringList &args, const QString &name, QString *value)
+{
+    const qsizetype i = args.indexOf(name);
+    if (i < 0 || i + 1 >= args.size())
+        return false;
+    *value = args.at(i + 1);
+    args.remove(i, 2);
+    return true;
+}
+
+bool takeFlag(QStringList &args, const QString &name)
+{
+    return args.removeOne(name);
+}
+
+} // namespace zt::cli
+
+int main(int argc, char **argv)
+{
+    // Fonts, palettes and images need a GUI application, but never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    using namespace zt::cli;
+    if (args.isEmpty() || args.first() == QLatin1String("--help")) {
+        out(QStringLiteral("usage: zentick-tool --version | COMMAND ARGS..."));
+        for (const auto &[name, cmd] : registry())
+            out(QStringLiteral("  ") + QString::fromLatin1(cmd.usage));
+        return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        out(QStringLiteral("zentick-tool " ZT_VERSION));
+        return 0;
+    }
+    const auto it = registry().find(args.first());
+    if (it == registry().end())
+        return fail(QStringLiteral("unknown command '%1' (see --help)").arg(args.first()));
+    return it->second.run(args.mid(1));
+}

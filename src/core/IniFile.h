@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace zt {
+
+// An INI file held in memory with the semantics of the Windows profile functions that the
+// data files rely on: section and key names match without regard to letter case, a write
+// changes one line in place and keeps every other line (comments and order included), and
+// values are read as they stand with surrounding blanks and one pair of quotes removed.
+// Bytes are kept as they are; the QString accessors read and write UTF-8.
+//
+// Nothing reaches the disk before save(), which replaces the file atomically.
+class IniFile
+{
+public:
+    IniFile() = default;
+    // Loads the file when it exists; a missing file is an empty one, an unreadable one
+    // leaves error() set and the contents empty.
+    explicit IniFile(const QString &path);
+
+    const QString &path() const { return m_path; }
+    const QString &error() const { return m_error; }
+    bool ok() const { return m_error.isEmpty(); }
+
+    void parse(const QByteArray &bytes);
+    QByteArray serialize() const;
+
+    bool sectionExists(const QString &section) const;
+    bool keyExists(const QString &section, const QString &key) const;
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+
+    QByteArray readBytes(const QByteArray &section, const QByteArray &key,
+                         const QByteArray &def, bool *found = nullptr) const;
+    QString readString(const QString &section, const QString &key,
+                       const QString &def = QString()) const;
+    // Signed decimal; a missing or unreadable value gives the default.
+    int readInteger(const QString &section, const QString &key, int def) const;
+    qint64 readInt64(const QString &section, const QString &key, qint64 def) const;
+    // True when the value is a non-zero number.
+    bool readBool(const QString &section, const QString &key, bool def) const;
+
+    void writeBytes(const QByteArray &section, const QByteArray &key, const QByteArray &value);
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, qint64 value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    void eraseSection(const QString &section);
+    void deleteKey(const QString &section, const QString &key);
+
+    // Writes the whole file atomically: a temporary file in the same folder, flushed and
+    // renamed over the old one. On failure the old file is untouched and the error returned.
+    bool save(QString *errorText = nullptr);
+    // The same bytes to any device; used by save() and by tests with failing devices.
+    bool writeTo(QIODevice &device, QString *errorText = nullptr) const;
+
+private:
+    struct Entry
+    {
+        QByteArray line;   // the raw line, without its line ending
+        QByteArray keyFold; // folded key name; empty for comments, blanks and junk
+    };
+    struct Section
+    {
+        QByteArray header; // raw "[name]" line; empty for the lines before the first section
+        QByteArray nameFold;
+        std::vector<Entry> entries;
+        QHash<QByteArray, int> keyIndex;
+        bool erased = false;
+    };
+
+    static QByteArray fold(const QByteArray &name);
+    const Section *findSection(const QByteArray &fold) const;
+    Section *findSection(const QByteArray &fold);
+    Section &addSection(const QByteArray &name);
+
+    QString m_path;
+    QString m_error;
+    QByteArray m_eol = "\r\n";
+    bool m_finalEol = true;
+    std::vector<Section> m_sections;
+    QHash<QByteArray, int> m_sectionIndex;
+};
+
+} // namespace zt

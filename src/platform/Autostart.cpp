@@ -1,0 +1,91 @@
+#include "platform/Autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace zt {
+
+namespace {
+
+// The Exec key quotes a path with blanks or quote characters (desktop entry rules).
+QString quoteExec(const QString &path)
+{
+    static const QString special = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
+    bool needs = false;
+    for (QChar c : path)
+        needs = needs || special.contains(c);
+    if (!needs)
+        return path;
+    QString q = path;
+    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('`'), QStringLiteral("\\`"))
+        .replace(QLatin1Char('$'), QStringLiteral("\\$"));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString unquoteExec(const QString &value)
+{
+    if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+        return value;
+    QString out;
+    const QString inner = value.mid(1, value.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] == QLatin1Char('\\') && i + 1 < inner.size())
+            ++i;
+        out += inner[i];
+    }
+    return out;
+}
+
+} // namespace
+
+XdgAutostart::XdgAutostart(const QString &name, const QString &folder)
+    : m_name(name)
+{
+    QString dir = folder;
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+              + QStringLiteral("/autostart");
+    m_path = QDir(dir).filePath(name.toLower() + QStringLiteral(".desktop"));
+}
+
+QString XdgAutostart::read() const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    bool inEntry = false;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inEntry = line == QLatin1String("[Desktop Entry]");
+        else if (inEntry && line.startsWith(QLatin1String("Exec=")))
+            return unquoteExec(line.mid(5).trimmed());
+    }
+    return {};
+}
+
+bool XdgAutostart::write(const QString &command)
+{
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return false;
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n"
+                                        "Comment=Desktop clock and reminders\nExec=%2\n"
+                                        "Icon=clock\nTerminal=false\nX-GNOME-Autostart-enabled=true\n")
+                             .arg(m_name, quoteExec(command));
+    f.write(text.toUtf8());
+    return f.commit();
+}
+
+bool XdgAutostart::remove()
+{
+    return !QFile::exists(m_path) || QFile::remove(m_path);
+}
+
+} // namespace zt

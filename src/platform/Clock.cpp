@@ -1,0 +1,14 @@
+#include "platform/Clock.h"
+
+namespace zt {
+
+namespace {
+SystemClock g_systemClock;
+Clock *g_clock = &g_systemClock;
+} // namespace
+
+Clock &clock() { return *g_clock; }
+
+void setClock(Clock *c) { g_clock = c ? c : &g_systemClock; }
+
+} // namespace zt

@@ -1,0 +1,128 @@
+#include "core/IniFile.h"
+#include "support/TempDir.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using zt::IniFile;
+
+namespace {
+
+IniFile parsed(const QByteArray &bytes)
+{
+    IniFile ini;
+    ini.parse(bytes);
+    return ini;
+}
+
+// A device that accepts a few bytes and then fails, as a full disk does.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 limit) : m_limit(limit) { open(WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override
+    {
+        if (m_written + len > m_limit) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        m_written += len;
+        return len;
+    }
+
+private:
+    qint64 m_limit;
+    qint64 m_written = 0;
+};
+
+} // namespace
+
+TEST(IniFile, ReadsValuesAsWindowsProfileFunctionsDo)
+{
+    const IniFile ini = parsed("; comment\r\n[Config]\r\ncount = 3 \r\nName=\"  quoted  \"\r\n"
+                               "Single='x'\r\nHalf=\"open\r\nBad=12abc\r\nEmpty=\r\n");
+    struct Case { const char *key; const char *value; };
+    const Case cases[] = {{"count", "3"}, {"COUNT", "3"}, {"name", "  quoted  "},
+                          {"Single", "x"}, {"Half", "\"open"}, {"Bad", "12abc"}, {"Empty", ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.readString(QStringLiteral("config"), QString::fromLatin1(c.key),
+                                 QStringLiteral("def")),
+                  QString::fromLatin1(c.value))
+            << c.key;
+    EXPECT_EQ(ini.readString(QStringLiteral("Config"), QStringLiteral("missing"),
+                             QStringLiteral("def")),
+              QStringLiteral("def"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Nope"), QStringLiteral("count"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Config"), QStringLiteral("count"), 7), 3);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Config"), QStringLiteral("Bad"), 7), 7);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Config"), QStringLiteral("Empty"), 7), 7);
+    EXPECT_TRUE(ini.readBool(QStringLiteral("Config"), QStringLiteral("count"), false));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("Config"), QStringLiteral("Bad"), false));
+}
+
+TEST(IniFile, WriteChangesOneLineInPlaceAndKeepsTheRest)
+{
+    const QByteArray before = "; top comment\r\n[A]\r\nx=1\r\n; inside\r\ny=2\r\n\r\n[B]\r\nz=3\r\n";
+    IniFile ini = parsed(before);
+    ini.writeString(QStringLiteral("a"), QStringLiteral("Y"), QStringLiteral("20"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("new"), QStringLiteral("n"));
+    ini.writeString(QStringLiteral("C"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(ini.serialize(), QByteArray("; top comment\r\n[A]\r\nx=1\r\n; inside\r\ny=20\r\nnew=n\r\n"
+                                          "\r\n[B]\r\nz=3\r\n[C]\r\nk=v\r\n"));
+}
+
+TEST(IniFile, EraseSectionAndDeleteKey)
+{
+    IniFile ini = parsed("[A]\nx=1\n[B]\ny=2\n[a]\nx=9\n");
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
+    ini.eraseSection(QStringLiteral("a"));
+    // The duplicate section further down becomes the one that is read.
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("9"));
+    ini.deleteKey(QStringLiteral("B"), QStringLiteral("Y"));
+    EXPECT_FALSE(ini.keyExists(QStringLiteral("B"), QStringLiteral("y")));
+    EXPECT_EQ(ini.serialize(), QByteArray("[B]\n[a]\nx=9\n"));
+}
+
+TEST(IniFile, KeepsBytesAndMatchesNonAsciiNamesWithoutCase)
+{
+    // A value in another 8-bit code page survives a write of another key untouched.
+    const QByteArray legacy = "[S]\nk=\xD1\xE0\xEC\nw=1\n";
+    IniFile ini = parsed(legacy);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("w"), QStringLiteral("2"));
+    EXPECT_EQ(ini.serialize(), QByteArray("[S]\nk=\xD1\xE0\xEC\nw=2\n"));
+    EXPECT_EQ(ini.readBytes("s", "K", {}), QByteArray("\xD1\xE0\xEC"));
+
+    IniFile utf = parsed(QStringLiteral("[Секция]\nКлюч=значение\n").toUtf8());
+    EXPECT_EQ(utf.readString(QStringLiteral("СЕКЦИЯ"), QStringLiteral("ключ")),
+              QStringLiteral("значение"));
+}
+
+TEST(IniFile, SaveIsAtomicAndFailuresKeepTheOldFile)
+{
+    zt::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("sub/config.ini"));
+    IniFile ini(path);
+    EXPECT_TRUE(ini.ok());
+    ini.writeInteger(QStringLiteral("CONFIGURATION"), QStringLiteral("LocationX"), -4);
+    QString err;
+    ASSERT_TRUE(ini.save(&err)) << err.toStdString();
+    EXPECT_EQ(IniFile(path).readInteger(QStringLiteral("configuration"),
+                                        QStringLiteral("locationx"), 0),
+              -4);
+
+    FailingDevice full(5);
+    EXPECT_FALSE(ini.writeTo(full, &err));
+    EXPECT_EQ(err, QStringLiteral("No space left on device"));
+
+    // A path whose folder cannot exist: the error is reported, nothing is written.
+    dir.write(QStringLiteral("plain"), "x");
+    IniFile blocked(dir.file(QStringLiteral("plain/config.ini")));
+    blocked.writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
+    EXPECT_FALSE(blocked.save(&err));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_EQ(dir.read(QStringLiteral("plain")), QByteArray("x"));
+}
