@@ -30,7 +30,8 @@ test-asan: deps
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 test-desktop: build
-	tests/desktop/run.sh $(BUILD)/bin
+	xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
+	  tests/desktop/session.sh tests/desktop/run.sh $(BUILD)/bin
 
 # With CI=true the suite also runs under the sanitizers and the program is started headless.
 test: test-unit

@@ -7,21 +7,19 @@ namespace zt::cli {
 
 // A subcommand of zentick-tool. It receives the arguments after its own name and returns
 // the process exit code; errors go to stderr with exit code 2.
-struct Command
-{
+struct Command {
     const char *name;
     const char *usage;
     std::function<int(const QStringList &args)> run;
 };
 
 // Registers a command at static-initialisation time; each cmd_*.cpp defines its own.
-struct Registration
-{
+struct Registration {
     explicit Registration(Command command);
 };
 
 int fail(const QString &message); // prints "zentick-tool: message" to stderr, returns 2
-void out(const QString &line);    // one line to stdout, UTF-8
+void out(const QString &line); // one line to stdout, UTF-8
 
 // Takes "--name value" out of args; returns false and leaves args alone when absent.
 bool takeOption(QStringList &args, const QString &name, QString *value);

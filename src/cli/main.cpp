@@ -49,8 +49,18 @@ bool takeFlag(QStringList &args, const QString &name)
 
 } // namespace zt::cli
 
+namespace {
+// The offscreen platform warns about a missing runtime folder; that is noise for scripts.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &msg)
+{
+    if (type != QtDebugMsg && !msg.startsWith(QLatin1String("QStandardPaths:")))
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietMessages);
     // Fonts, palettes and images need a GUI application, but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -11,7 +11,10 @@ namespace zt {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 QByteArray trimBlanks(const QByteArray &s)
 {
@@ -98,7 +101,7 @@ void IniFile::parse(const QByteArray &input)
 {
     m_sections.clear();
     m_sectionIndex.clear();
-    m_sections.push_back(Section{});
+    m_sections.push_back(Section {});
     QByteArray bytes = input;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3), m_sections.back().entries.push_back({"\xEF\xBB\xBF", {}});
@@ -126,7 +129,7 @@ void IniFile::parse(const QByteArray &input)
         }
         Section &cur = m_sections.back();
         const QByteArray key = keyOf(line);
-        Entry e{line, key.isNull() ? QByteArray() : fold(key)};
+        Entry e {line, key.isNull() ? QByteArray() : fold(key)};
         if (!e.keyFold.isEmpty() && !cur.keyIndex.contains(e.keyFold))
             cur.keyIndex.insert(e.keyFold, int(cur.entries.size()));
         cur.entries.push_back(std::move(e));
@@ -203,8 +206,8 @@ QStringList IniFile::keys(const QString &section) const
     return out;
 }
 
-QByteArray IniFile::readBytes(const QByteArray &section, const QByteArray &key,
-                              const QByteArray &def, bool *found) const
+QByteArray IniFile::readBytes(
+    const QByteArray &section, const QByteArray &key, const QByteArray &def, bool *found) const
 {
     if (found)
         *found = false;
@@ -265,7 +268,7 @@ void IniFile::writeBytes(const QByteArray &section, const QByteArray &key, const
     qsizetype at = qsizetype(s->entries.size());
     while (at > 0 && trimBlanks(s->entries[at - 1].line).isEmpty())
         --at;
-    s->entries.insert(s->entries.begin() + at, Entry{key + '=' + value, kf});
+    s->entries.insert(s->entries.begin() + at, Entry {key + '=' + value, kf});
     if (at != qsizetype(s->entries.size()) - 1)
         for (auto &idx : s->keyIndex)
             if (idx >= at)

@@ -16,8 +16,7 @@ namespace zt {
 // Bytes are kept as they are; the QString accessors read and write UTF-8.
 //
 // Nothing reaches the disk before save(), which replaces the file atomically.
-class IniFile
-{
+class IniFile {
 public:
     IniFile() = default;
     // Loads the file when it exists; a missing file is an empty one, an unreadable one
@@ -36,10 +35,9 @@ public:
     QStringList sections() const;
     QStringList keys(const QString &section) const;
 
-    QByteArray readBytes(const QByteArray &section, const QByteArray &key,
-                         const QByteArray &def, bool *found = nullptr) const;
-    QString readString(const QString &section, const QString &key,
-                       const QString &def = QString()) const;
+    QByteArray readBytes(
+        const QByteArray &section, const QByteArray &key, const QByteArray &def, bool *found = nullptr) const;
+    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     // Signed decimal; a missing or unreadable value gives the default.
     int readInteger(const QString &section, const QString &key, int def) const;
     qint64 readInt64(const QString &section, const QString &key, qint64 def) const;
@@ -61,13 +59,11 @@ public:
     bool writeTo(QIODevice &device, QString *errorText = nullptr) const;
 
 private:
-    struct Entry
-    {
-        QByteArray line;   // the raw line, without its line ending
+    struct Entry {
+        QByteArray line; // the raw line, without its line ending
         QByteArray keyFold; // folded key name; empty for comments, blanks and junk
     };
-    struct Section
-    {
+    struct Section {
         QByteArray header; // raw "[name]" line; empty for the lines before the first section
         QByteArray nameFold;
         std::vector<Entry> entries;

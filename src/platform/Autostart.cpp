@@ -48,7 +48,7 @@ XdgAutostart::XdgAutostart(const QString &name, const QString &folder)
     QString dir = folder;
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-              + QStringLiteral("/autostart");
+            + QStringLiteral("/autostart");
     m_path = QDir(dir).filePath(name.toLower() + QStringLiteral(".desktop"));
 }
 

@@ -6,8 +6,7 @@ namespace zt {
 
 // The per-user "start with the desktop" entry: one command registered under the program's
 // name. On Linux an XDG autostart file.
-class Autostart
-{
+class Autostart {
 public:
     virtual ~Autostart() = default;
     // The registered command, or empty when there is none.
@@ -17,8 +16,7 @@ public:
 };
 
 // ~/.config/autostart/<name>.desktop (or the given folder).
-class XdgAutostart final : public Autostart
-{
+class XdgAutostart final : public Autostart {
 public:
     explicit XdgAutostart(const QString &name, const QString &folder = QString());
     QString read() const override;

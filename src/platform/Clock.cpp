@@ -7,8 +7,14 @@ SystemClock g_systemClock;
 Clock *g_clock = &g_systemClock;
 } // namespace
 
-Clock &clock() { return *g_clock; }
+Clock &clock()
+{
+    return *g_clock;
+}
 
-void setClock(Clock *c) { g_clock = c ? c : &g_systemClock; }
+void setClock(Clock *c)
+{
+    g_clock = c ? c : &g_systemClock;
+}
 
 } // namespace zt

@@ -6,16 +6,14 @@ namespace zt {
 
 // Shows a short notice to the user: a tray balloon where the tray offers them, else the
 // desktop's notification server.
-class Notifier
-{
+class Notifier {
 public:
     virtual ~Notifier() = default;
     virtual void notify(const QString &title, const QString &text, int seconds) = 0;
 };
 
 // org.freedesktop.Notifications over the session bus; silently nothing without one.
-class DBusNotifier final : public Notifier
-{
+class DBusNotifier final : public Notifier {
 public:
     void notify(const QString &title, const QString &text, int seconds) override;
 };

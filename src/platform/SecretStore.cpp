@@ -13,12 +13,10 @@ namespace zt {
 namespace {
 const SecretSchema *schema()
 {
-    static const SecretSchema s = {"org.zentick.Secret",
-                                   SECRET_SCHEMA_NONE,
-                                   {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                    {"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                    {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                   0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema s = {"org.zentick.Secret", SECRET_SCHEMA_NONE,
+        {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     return &s;
 }
 } // namespace
@@ -36,7 +34,7 @@ bool LibsecretStore::available()
         // Ask the bus first: libsecret would otherwise try to start a keyring on demand.
         QDBusConnection bus = QDBusConnection::sessionBus();
         m_available = bus.isConnected() && bus.interface()
-                      && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+            && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
 #else
         m_available = false;
 #endif
@@ -51,7 +49,7 @@ std::optional<QString> LibsecretStore::lookup(const QString &name)
         return std::nullopt;
     GError *error = nullptr;
     gchar *value = secret_password_lookup_sync(schema(), nullptr, &error, "name", name.toUtf8().constData(),
-                                               "folder", m_folder.toUtf8().constData(), nullptr);
+        "folder", m_folder.toUtf8().constData(), nullptr);
     if (error) {
         g_error_free(error);
         return std::nullopt;
@@ -75,14 +73,13 @@ bool LibsecretStore::store(const QString &name, const QString &secret)
     const QByteArray n = name.toUtf8(), f = m_folder.toUtf8();
     bool ok;
     if (secret.isEmpty()) {
-        secret_password_clear_sync(schema(), nullptr, &error, "name", n.constData(), "folder",
-                                   f.constData(), nullptr);
+        secret_password_clear_sync(
+            schema(), nullptr, &error, "name", n.constData(), "folder", f.constData(), nullptr);
         ok = !error;
     } else {
         QByteArray s = secret.toUtf8();
-        ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT,
-                                        ("Zentick " + n).constData(), s.constData(), nullptr, &error,
-                                        "name", n.constData(), "folder", f.constData(), nullptr);
+        ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, ("Zentick " + n).constData(),
+            s.constData(), nullptr, &error, "name", n.constData(), "folder", f.constData(), nullptr);
         s.fill('\0');
     }
     if (error)

@@ -6,8 +6,7 @@
 namespace zt {
 
 // The desktop keyring for secrets such as the mail password.
-class SecretStore
-{
+class SecretStore {
 public:
     virtual ~SecretStore() = default;
     // False when no keyring service answers; callers then keep their own fallback.
@@ -19,8 +18,7 @@ public:
 
 // The Secret Service (GNOME Keyring, KWallet) through libsecret. Entries are told apart by
 // name and by the data folder, so two portable copies keep their own.
-class LibsecretStore final : public SecretStore
-{
+class LibsecretStore final : public SecretStore {
 public:
     explicit LibsecretStore(const QString &folder);
     bool available() override;

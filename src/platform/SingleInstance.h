@@ -8,8 +8,7 @@ namespace zt {
 
 // One running copy per user session. A lock file in the runtime folder stands for the
 // named mutex: held for the life of the process, released by the system if it dies.
-class SingleInstance
-{
+class SingleInstance {
 public:
     // The lock lives in lockDir; empty means $XDG_RUNTIME_DIR, else the temporary folder.
     explicit SingleInstance(const QString &name, const QString &lockDir = QString());

@@ -16,10 +16,13 @@ IniFile parsed(const QByteArray &bytes)
 }
 
 // A device that accepts a few bytes and then fails, as a full disk does.
-class FailingDevice : public QIODevice
-{
+class FailingDevice : public QIODevice {
 public:
-    explicit FailingDevice(qint64 limit) : m_limit(limit) { open(WriteOnly); }
+    explicit FailingDevice(qint64 limit)
+        : m_limit(limit)
+    {
+        open(WriteOnly);
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -44,19 +47,20 @@ TEST(IniFile, ReadsValuesAsWindowsProfileFunctionsDo)
 {
     const IniFile ini = parsed("; comment\r\n[Config]\r\ncount = 3 \r\nName=\"  quoted  \"\r\n"
                                "Single='x'\r\nHalf=\"open\r\nBad=12abc\r\nEmpty=\r\n");
-    struct Case { const char *key; const char *value; };
-    const Case cases[] = {{"count", "3"}, {"COUNT", "3"}, {"name", "  quoted  "},
-                          {"Single", "x"}, {"Half", "\"open"}, {"Bad", "12abc"}, {"Empty", ""}};
+    struct Case {
+        const char *key;
+        const char *value;
+    };
+    const Case cases[] = {{"count", "3"}, {"COUNT", "3"}, {"name", "  quoted  "}, {"Single", "x"},
+        {"Half", "\"open"}, {"Bad", "12abc"}, {"Empty", ""}};
     for (const Case &c : cases)
-        EXPECT_EQ(ini.readString(QStringLiteral("config"), QString::fromLatin1(c.key),
-                                 QStringLiteral("def")),
-                  QString::fromLatin1(c.value))
+        EXPECT_EQ(ini.readString(QStringLiteral("config"), QString::fromLatin1(c.key), QStringLiteral("def")),
+            QString::fromLatin1(c.value))
             << c.key;
-    EXPECT_EQ(ini.readString(QStringLiteral("Config"), QStringLiteral("missing"),
-                             QStringLiteral("def")),
-              QStringLiteral("def"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Config"), QStringLiteral("missing"), QStringLiteral("def")),
+        QStringLiteral("def"));
     EXPECT_EQ(ini.readString(QStringLiteral("Nope"), QStringLiteral("count"), QStringLiteral("d")),
-              QStringLiteral("d"));
+        QStringLiteral("d"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("Config"), QStringLiteral("count"), 7), 3);
     EXPECT_EQ(ini.readInteger(QStringLiteral("Config"), QStringLiteral("Bad"), 7), 7);
     EXPECT_EQ(ini.readInteger(QStringLiteral("Config"), QStringLiteral("Empty"), 7), 7);
@@ -71,8 +75,9 @@ TEST(IniFile, WriteChangesOneLineInPlaceAndKeepsTheRest)
     ini.writeString(QStringLiteral("a"), QStringLiteral("Y"), QStringLiteral("20"));
     ini.writeString(QStringLiteral("A"), QStringLiteral("new"), QStringLiteral("n"));
     ini.writeString(QStringLiteral("C"), QStringLiteral("k"), QStringLiteral("v"));
-    EXPECT_EQ(ini.serialize(), QByteArray("; top comment\r\n[A]\r\nx=1\r\n; inside\r\ny=20\r\nnew=n\r\n"
-                                          "\r\n[B]\r\nz=3\r\n[C]\r\nk=v\r\n"));
+    EXPECT_EQ(ini.serialize(),
+        QByteArray("; top comment\r\n[A]\r\nx=1\r\n; inside\r\ny=20\r\nnew=n\r\n"
+                   "\r\n[B]\r\nz=3\r\n[C]\r\nk=v\r\n"));
 }
 
 TEST(IniFile, EraseSectionAndDeleteKey)
@@ -97,8 +102,7 @@ TEST(IniFile, KeepsBytesAndMatchesNonAsciiNamesWithoutCase)
     EXPECT_EQ(ini.readBytes("s", "K", {}), QByteArray("\xD1\xE0\xEC"));
 
     IniFile utf = parsed(QStringLiteral("[Секция]\nКлюч=значение\n").toUtf8());
-    EXPECT_EQ(utf.readString(QStringLiteral("СЕКЦИЯ"), QStringLiteral("ключ")),
-              QStringLiteral("значение"));
+    EXPECT_EQ(utf.readString(QStringLiteral("СЕКЦИЯ"), QStringLiteral("ключ")), QStringLiteral("значение"));
 }
 
 TEST(IniFile, SaveIsAtomicAndFailuresKeepTheOldFile)
@@ -110,9 +114,7 @@ TEST(IniFile, SaveIsAtomicAndFailuresKeepTheOldFile)
     ini.writeInteger(QStringLiteral("CONFIGURATION"), QStringLiteral("LocationX"), -4);
     QString err;
     ASSERT_TRUE(ini.save(&err)) << err.toStdString();
-    EXPECT_EQ(IniFile(path).readInteger(QStringLiteral("configuration"),
-                                        QStringLiteral("locationx"), 0),
-              -4);
+    EXPECT_EQ(IniFile(path).readInteger(QStringLiteral("configuration"), QStringLiteral("locationx"), 0), -4);
 
     FailingDevice full(5);
     EXPECT_FALSE(ini.writeTo(full, &err));

@@ -7,8 +7,7 @@
 namespace zt::test {
 
 // A temporary data folder that disappears with the test.
-class TempDir
-{
+class TempDir {
 public:
     TempDir() { m_dir.setAutoRemove(true); }
     QString path() const { return m_dir.path(); }

@@ -1,0 +1,151 @@
+#include "core/ui/DataModule.h"
+
+#include "core/Language.h"
+#include "core/Log.h"
+#include "core/Options.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace zt {
+
+namespace {
+TDM *g_dm = nullptr;
+
+bool askCloseProgram()
+{
+    const QString text = Lang("actions", "Close program") + QStringLiteral(" ?");
+    QMessageBox box(QMessageBox::Question, text, text, QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box.exec() != QMessageBox::Cancel;
+}
+
+// Runs a timer's work, reporting any error the way every handler does, so the timer goes on.
+void guarded(const std::function<void()> &work)
+{
+    if (!work)
+        return;
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
+    }
+}
+} // namespace
+
+TDM *DM()
+{
+    return g_dm;
+}
+
+TDM::TDM(QObject *parent)
+    : QObject(parent)
+    , m_menu(std::make_unique<QMenu>())
+    , m_tray(this)
+{
+    g_dm = this;
+    tmEvents.setInterval(1000);
+    tmTODO.setInterval(1000);
+    tmStartActions.setInterval(1000);
+    tmSystray.setInterval(5000);
+    tmFreeInfoForm.setInterval(100);
+
+    connect(&tmEvents, &QTimer::timeout, this, [this] { guarded(onEventsTick); });
+    connect(&tmTODO, &QTimer::timeout, this, [this] { guarded(onToDoTick); });
+    connect(&tmStartActions, &QTimer::timeout, this, [this] {
+        tmStartActions.stop(); // one-shot, also when a step fails
+        guarded(onStartActions);
+    });
+    connect(&tmSystray, &QTimer::timeout, this, [this] {
+        ShowTrayNormal();
+        tmSystray.stop();
+    });
+    connect(&tmFreeInfoForm, &QTimer::timeout, this, [this] { tmFreeInfoForm.stop(); });
+
+    confirmClose = askCloseProgram;
+    imlSystray = {TrayIcon::builtInIcon(QColor(255, 255, 214), QColor(40, 40, 60))};
+    imlSystrayEvn = {TrayIcon::builtInIcon(QColor(255, 120, 90), QColor(60, 0, 0)),
+        TrayIcon::builtInIcon(QColor(255, 255, 214), QColor(40, 40, 60))};
+    imlSystraySyn = {TrayIcon::builtInIcon(QColor(140, 200, 255), QColor(0, 30, 80)),
+        TrayIcon::builtInIcon(QColor(255, 255, 214), QColor(40, 40, 60))};
+    buildMenu();
+    m_tray.setMenu(m_menu.get());
+    m_tray.setToolTip(Options().ApplicationTitle);
+}
+
+TDM::~TDM()
+{
+    // The shell elements that the settings may hide have no counterpart on this desktop, so
+    // there is nothing to show again.
+    if (g_dm == this)
+        g_dm = nullptr;
+}
+
+void TDM::buildMenu()
+{
+    QMenu *m = m_menu.get();
+    m->setObjectName(QStringLiteral("pmMain"));
+    auto item = [](QMenu *menu, const char *name, const char *caption) {
+        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        // Enabled by the parts of the program that bring the item's window or command.
+        a->setEnabled(false);
+        return a;
+    };
+    mnuTask = item(m, "mnuTask", "Events Manager");
+    mnuCalendar = item(m, "mnuCalendar", "To-do Calendar");
+    m->addSeparator();
+    mnuStopwatch = item(m, "mnuStopwatch", "Stop watch");
+    mnuDatesDifferences = item(m, "mnuDatesDifferences", "Dates Differences");
+    mnuBirthdays = item(m, "mnuBirthdays", "Birthdays");
+    m->addSeparator();
+    mnuOptions = item(m, "mnuOptions", "Options");
+    m->addSeparator();
+    mnuSystemDateTime = item(m, "mnuSystemDateTime", "System DateTime");
+    mnuMinimizeAllwindows = item(m, "mnuMinimizeAllwindows", "Minimize All Windows");
+    m->addSeparator();
+    mnuWebRes = m->addMenu(QStringLiteral("Web resources"));
+    mnuWebRes->setObjectName(QStringLiteral("mnuWebRes"));
+    mnuHomepage = item(mnuWebRes, "mnuHomepage", "Home page");
+    mnuBagreport = item(mnuWebRes, "mnuBagreport", "Bag report");
+    mnuAbout = item(m, "mnuAbout", "About");
+    m->addSeparator();
+    mnuClose = item(m, "mnuClose", "Close program");
+    mnuClose->setEnabled(true);
+    connect(mnuClose, &QAction::triggered, this, &TDM::mnuCloseClick);
+}
+
+void TDM::ShowTrayNormal()
+{
+    if (!Options().SysTrayIcon) {
+        m_tray.setVisible(false);
+        return;
+    }
+    m_tray.setIconList(imlSystray, 0);
+    m_tray.setCycling(false, 400);
+    m_tray.setVisible(true);
+}
+
+void TDM::ShowTrayAlert()
+{
+    m_tray.setIconList(imlSystrayEvn, 0);
+    m_tray.setCycling(Options().SysTrayBlinkEvn, 400);
+    tmSystray.start(5000);
+}
+
+void TDM::StartTimers()
+{
+    tmStartActions.start();
+    tmEvents.start();
+    tmTODO.start();
+}
+
+void TDM::mnuCloseClick()
+{
+    if (Options().ConfirmExit && !(confirmClose && confirmClose()))
+        return;
+    QCoreApplication::quit();
+}
+
+} // namespace zt

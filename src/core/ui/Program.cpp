@@ -1,0 +1,108 @@
+#include "core/ui/Program.h"
+
+#include "core/DataFolder.h"
+#include "core/Language.h"
+#include "core/LoadLanguage.h"
+#include "core/Log.h"
+#include "core/Options.h"
+#include "core/ui/DataModule.h"
+#include "platform/Autostart.h"
+#include "platform/Clock.h"
+#include "platform/SecretStore.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QSysInfo>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zt {
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+// SIGTERM (log-out, `kill`) and SIGINT end the message loop like "Close program", so the
+// program still writes its closing line.
+void quitOnTerminationSignals(QObject *parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void setBuiltInDefaults(TOptions &o)
+{
+    const QStringList version = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    o.OSMajor = version.value(0).toInt();
+    o.OSMinor = version.value(1).toInt();
+    o.TranslucentAvailable = true;
+    o.setProgramFolder(DataFolder());
+    o.setDefaults();
+    o.ApplicationTitle = QStringLiteral("Zentick");
+    o.StartMoment = clock().now();
+    o.FirstTick = true;
+}
+
+// The part of applying the settings to the interface that this build has.
+void applyInterfaceSettings(TDM &dm)
+{
+    XdgAutostart autostart(Options().ApplicationTitle);
+    SetRunAtStart(Options().RunAtStart, autostart, QCoreApplication::applicationFilePath());
+    dm.ShowTrayNormal();
+}
+
+} // namespace
+
+int RunProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(QStringLiteral("zentick-MyOwnMutex"));
+    if (!instance.acquire())
+        return 0; // another copy runs: leave silently
+
+    TOptions &o = Options();
+    setBuiltInDefaults(o);
+    LibsecretStore secrets(o.ProgramFolder);
+    SetSecretStore(&secrets);
+    ReadSettings();
+    QGuiApplication::setApplicationDisplayName(o.ApplicationTitle);
+
+    TDM dm;
+    setNotifier(&dm.tray());
+    LoadLanguage();
+    applyInterfaceSettings(dm);
+    quitOnTerminationSignals(&dm);
+
+    WriteLog(Lang("strings", "Program started"));
+    dm.StartTimers();
+    const int code = app.exec();
+    WriteLog(Lang("strings", "Program closed"));
+
+    setNotifier(nullptr);
+    SetSecretStore(nullptr);
+    return code;
+}
+
+} // namespace zt

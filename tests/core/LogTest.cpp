@@ -1,0 +1,58 @@
+#include "core/Log.h"
+#include "core/Options.h"
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+const QDateTime kMoment(QDate(2026, 3, 7), QTime(9, 5, 3));
+}
+
+TEST(Log, LineFormat)
+{
+    EXPECT_EQ(LogLine(kMoment, QStringLiteral("a\r\nb")), QStringLiteral("07.03.2026 09:05:03  a  b"));
+}
+
+TEST(Log, AppendsLinesOnlyWhenLogFileIsOn)
+{
+    test::TestData data;
+    test::FakeClock clock(kMoment);
+    WriteLog(QStringLiteral("first"));
+    clock.advance(1);
+    WriteLog(QStringLiteral("second"));
+    EXPECT_EQ(data.log(), QByteArray("07.03.2026 09:05:03  first\r\n07.03.2026 09:05:04  second\r\n"));
+
+    Options().LOGFILE = false;
+    WriteLog(QStringLiteral("third"));
+    EXPECT_FALSE(data.log().contains("third"));
+}
+
+TEST(Log, NotificationIsLoggedShortenedAndTitled)
+{
+    test::TestData data;
+    test::FakeClock clock(kMoment);
+    test::FakeNotifier shown;
+    const QString text(300, QLatin1Char('x'));
+    ShowNotification(QStringLiteral("Error"), text, 4);
+    ASSERT_EQ(shown.titles.size(), 1);
+    EXPECT_EQ(shown.titles[0], QStringLiteral("Zentick - Error"));
+    EXPECT_EQ(shown.texts[0], text.left(250) + QStringLiteral(" ..."));
+    EXPECT_EQ(shown.lastSeconds, 4);
+    EXPECT_TRUE(data.log().contains(("Error : " + text).toUtf8()));
+
+    ShowNotification(QStringLiteral("Zentick: report"), QStringLiteral("ok"), 4);
+    EXPECT_EQ(shown.titles[1], QStringLiteral("Zentick: report"));
+
+    // Without SysHint only the log line; without LOGFILE only the notice.
+    Options().SysHint = false;
+    ShowNotification(QStringLiteral("T"), QStringLiteral("quiet"), 4);
+    EXPECT_EQ(shown.titles.size(), 2);
+    EXPECT_TRUE(data.log().contains("T : quiet"));
+    Options().SysHint = true;
+    Options().LOGFILE = false;
+    ShowNotification(QStringLiteral("T"), QStringLiteral("unlogged"), 4);
+    EXPECT_EQ(shown.texts.last(), QStringLiteral("unlogged"));
+    EXPECT_FALSE(data.log().contains("unlogged"));
+}

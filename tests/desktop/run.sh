@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Starts the real program headless with a temporary data folder and checks what a user
+# would see in its log. Usage: run.sh BIN_DIR (run inside tests/desktop/session.sh).
+set -u
+bin_dir=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
+passed=0
+failed=0
+check() { # check NAME COMMAND...
+  if "${@:2}"; then passed=$((passed + 1)); echo "ok: $1"; else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+wait_for() { # wait_for SECONDS COMMAND...
+  local end=$((SECONDS + $1))
+  while ! "${@:2}"; do [ $SECONDS -ge $end ] && return 1; sleep 0.2; done
+}
+
+# The program keeps its data beside the executable when that folder is writable.
+mkdir -p "$work/app" "$work/config"
+mkdir -m 700 "$work/run"
+cp "$bin_dir/zentick" "$work/app/"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+log="$work/app/ztremind.log"
+
+"$work/app/zentick" >"$work/out.txt" 2>&1 &
+app=$!
+check "first instance writes 'Program started'" wait_for 15 grep -q "  Program started" "$log"
+check "log line has the date and time form" grep -qE '^[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}  Program started' "$log"
+check "start-with-the-desktop entry points at the program" \
+  grep -qx "Exec=$work/app/zentick" "$work/config/autostart/zentick.desktop"
+
+before=$(md5sum "$log")
+timeout 10 "$work/app/zentick" >/dev/null 2>&1
+second=$?
+check "second instance exits at once with code 0" test $second -eq 0
+check "second instance leaves the log alone" test "$(md5sum "$log")" = "$before"
+check "first instance still runs" kill -0 $app
+
+kill -TERM $app
+check "program ends on SIGTERM" wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
+check "ending writes 'Program closed'" grep -q "  Program closed" "$log"
+check "nothing is left running" bash -c "! pgrep -f '^$work/app/zentick$' >/dev/null"
+
+[ $failed -eq 0 ] || { echo "--- program output"; cat "$work/out.txt"; echo "--- log"; cat "$log"; }
+echo "desktop: $passed passed, $failed failed"
+[ $failed -eq 0 ]
