@@ -51,17 +51,11 @@ TDM::TDM(QObject *parent)
     tmSystray.setInterval(5000);
     tmFreeInfoForm.setInterval(100);
 
-    connect(&tmEvents, &QTimer::timeout, this, [this] { guarded(onEventsTick); });
-    connect(&tmTODO, &QTimer::timeout, this, [this] { guarded(onToDoTick); });
-    connect(&tmStartActions, &QTimer::timeout, this, [this] {
-        tmStartActions.stop(); // one-shot, also when a step fails
-        guarded(onStartActions);
-    });
-    connect(&tmSystray, &QTimer::timeout, this, [this] {
-        ShowTrayNormal();
-        tmSystray.stop();
-    });
-    connect(&tmFreeInfoForm, &QTimer::timeout, this, [this] { tmFreeInfoForm.stop(); });
+    connect(&tmEvents, &QTimer::timeout, this, &TDM::tmEventsTimer);
+    connect(&tmTODO, &QTimer::timeout, this, &TDM::tmTODOTimer);
+    connect(&tmStartActions, &QTimer::timeout, this, &TDM::tmStartActionsTimer);
+    connect(&tmSystray, &QTimer::timeout, this, &TDM::tmSystrayTimer);
+    connect(&tmFreeInfoForm, &QTimer::timeout, this, &TDM::tmFreeInfoFormTimer);
 
     confirmClose = askCloseProgram;
     imlSystray = {TrayIcon::builtInIcon(QColor(255, 255, 214), QColor(40, 40, 60))};
@@ -133,6 +127,24 @@ void TDM::ShowTrayAlert()
     m_tray.setCycling(Options().SysTrayBlinkEvn, 400);
     tmSystray.start(5000);
 }
+
+void TDM::tmEventsTimer() { guarded(onEventsTick); }
+
+void TDM::tmTODOTimer() { guarded(onToDoTick); }
+
+void TDM::tmStartActionsTimer()
+{
+    tmStartActions.stop(); // one-shot, also when a step fails
+    guarded(onStartActions);
+}
+
+void TDM::tmSystrayTimer()
+{
+    ShowTrayNormal();
+    tmSystray.stop();
+}
+
+void TDM::tmFreeInfoFormTimer() { tmFreeInfoForm.stop(); }
 
 void TDM::StartTimers()
 {

@@ -42,6 +42,13 @@ public:
     // Asks "Close program ?"; replaced in tests.
     std::function<bool()> confirmClose;
 
+    // The timers' handlers; each catches and reports its own errors.
+    void tmEventsTimer();
+    void tmTODOTimer();
+    void tmStartActionsTimer();
+    void tmSystrayTimer();
+    void tmFreeInfoFormTimer();
+
     // "Close program": ends the message loop, after the question when ConfirmExit is on.
     void mnuCloseClick();
 

@@ -1,0 +1,112 @@
+#include "core/Options.h"
+#include "core/ui/DataModule.h"
+#include "support/Fakes.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+QApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "test_core";
+    static char *argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+// True when "Close program" ended the message loop.
+bool closeEndsLoop(TDM &dm)
+{
+    bool ended = true;
+    QTimer::singleShot(0, &dm, [&] { dm.mnuCloseClick(); });
+    QTimer::singleShot(200, &dm, [&] {
+        ended = false;
+        QCoreApplication::exit(1);
+    });
+    app().exec();
+    return ended;
+}
+
+} // namespace
+
+TEST(DataModule, CloseProgramAsksOnlyWhenConfirmExitIsOn)
+{
+    app();
+    test::TestData data;
+    TDM dm;
+    int asked = 0;
+    bool answer = false;
+    dm.confirmClose = [&] {
+        ++asked;
+        return answer;
+    };
+    Options().ConfirmExit = true;
+    EXPECT_FALSE(closeEndsLoop(dm)) << "Cancel keeps the program running";
+    answer = true;
+    EXPECT_TRUE(closeEndsLoop(dm));
+    EXPECT_EQ(asked, 2);
+    Options().ConfirmExit = false;
+    EXPECT_TRUE(closeEndsLoop(dm));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(DataModule, MenuHoldsEveryItemInOrder)
+{
+    app();
+    TDM dm;
+    QStringList names;
+    for (QAction *a : dm.pmMain()->actions())
+        names << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
+    EXPECT_EQ(names.join(QLatin1Char(' ')),
+              QStringLiteral("mnuTask mnuCalendar - mnuStopwatch mnuDatesDifferences mnuBirthdays - "
+                             "mnuOptions - mnuSystemDateTime mnuMinimizeAllwindows - mnuWebRes mnuAbout - "
+                             "mnuClose"));
+    EXPECT_TRUE(dm.mnuClose->isEnabled());
+}
+
+TEST(DataModule, TrayAlertBlinksAndReturnsToNormal)
+{
+    app();
+    test::TestData data;
+    TDM dm;
+    Options().SysTrayBlinkEvn = true;
+    dm.ShowTrayAlert();
+    EXPECT_EQ(dm.tray().iconList().size(), dm.imlSystrayEvn.size());
+    EXPECT_TRUE(dm.tray().isCycling());
+    EXPECT_TRUE(dm.tmSystray.isActive());
+    EXPECT_EQ(dm.tmSystray.interval(), 5000);
+    dm.tmSystrayTimer();
+    EXPECT_FALSE(dm.tmSystray.isActive());
+    EXPECT_FALSE(dm.tray().isCycling());
+    EXPECT_EQ(dm.tray().iconList().size(), dm.imlSystray.size());
+
+    Options().SysTrayBlinkEvn = false;
+    dm.ShowTrayAlert();
+    EXPECT_FALSE(dm.tray().isCycling());
+}
+
+TEST(DataModule, TimerErrorsAreReportedAndTheTimerGoesOn)
+{
+    app();
+    test::TestData data;
+    test::FakeNotifier shown;
+    TDM dm;
+    dm.onEventsTick = [] { throw std::runtime_error("broken event"); };
+    dm.StartTimers();
+    dm.tmEventsTimer();
+    EXPECT_TRUE(dm.tmEvents.isActive());
+    ASSERT_EQ(shown.titles.size(), 1);
+    EXPECT_EQ(shown.titles[0], QStringLiteral("Zentick - Error"));
+    EXPECT_EQ(shown.texts[0], QStringLiteral("broken event"));
+    EXPECT_EQ(shown.lastSeconds, 4);
+    // The start actions run once.
+    int starts = 0;
+    dm.onStartActions = [&] { ++starts; };
+    dm.tmStartActionsTimer();
+    EXPECT_FALSE(dm.tmStartActions.isActive());
+    EXPECT_EQ(starts, 1);
+}
