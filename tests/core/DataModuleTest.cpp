@@ -1,5 +1,6 @@
 #include "core/Options.h"
 #include "core/ui/DataModule.h"
+#include "support/App.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
@@ -9,14 +10,7 @@ using namespace zt;
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char *argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
+using test::app;
 
 // True when "Close program" ended the message loop.
 bool closeEndsLoop(TDM &dm)

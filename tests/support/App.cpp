@@ -1,0 +1,18 @@
+#include "support/App.h"
+
+namespace zt::test {
+
+QApplication &app()
+{
+    if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return *existing;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "zentick-test";
+    static char *argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+} // namespace zt::test
