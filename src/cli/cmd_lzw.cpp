@@ -1,0 +1,53 @@
+#include "cli/Command.h"
+#include "compress/TavrelCompressor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+using namespace zt::cli;
+
+int compressFile(const QString &in, const QString &out)
+{
+    QFile file(in);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(in, file.errorString()));
+    const QByteArray text = file.readAll();
+    if (!zt::TTavrelCompressor().CompressToFile(text, out))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    return 0;
+}
+
+int expandFile(const QString &in, const QString &out)
+{
+    // ExpandFile reads a missing file as an empty text; here that is a mistake in the arguments.
+    if (!QFileInfo::exists(in))
+        return fail(QStringLiteral("cannot read %1: no such file").arg(in));
+    QByteArray text;
+    try {
+        text = zt::TTavrelCompressor().ExpandFile(in);
+    } catch (const zt::ECompressorError &e) {
+        return fail(QStringLiteral("%1: %2").arg(in, QString::fromUtf8(e.what())));
+    }
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return fail(QStringLiteral("cannot write %1: %2").arg(out, file.errorString()));
+    return 0;
+}
+
+int run(const QStringList &args)
+{
+    if (args.size() != 3)
+        return fail(QStringLiteral("usage: lzw compress|expand IN OUT"));
+    if (args.at(0) == QLatin1String("compress"))
+        return compressFile(args.at(1), args.at(2));
+    if (args.at(0) == QLatin1String("expand"))
+        return expandFile(args.at(1), args.at(2));
+    return fail(QStringLiteral("unknown lzw action '%1' (compress or expand)").arg(args.at(0)));
+}
+
+zt::cli::Registration reg({"lzw", "lzw compress|expand IN OUT (compressed theme and password files)", run});
+
+} // namespace

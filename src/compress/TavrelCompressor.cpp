@@ -1,0 +1,89 @@
+#include "compress/TavrelCompressor.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace zt {
+
+TTavrelCompressor::TTavrelCompressor()
+{
+    setOnGetData([this](TCustomCompressor &, char *data, qint32 &count) {
+        const qsizetype n = qMin<qsizetype>(count, m_input.size() - m_inputPos);
+        std::memcpy(data, m_input.constData() + m_inputPos, size_t(n));
+        m_inputPos += n;
+        count = qint32(n);
+    });
+    setOnSetData([this](TCustomCompressor &, const char *data, qint32 &count) {
+        if (m_output.size() + count > m_outputLimit)
+            throw ECompressorError("expanded data too large");
+        m_output.append(data, count);
+    });
+}
+
+QByteArray TTavrelCompressor::compressBytes(const QByteArray &data)
+{
+    m_input = data;
+    m_inputPos = 0;
+    m_output.clear();
+    m_outputLimit = std::numeric_limits<qsizetype>::max();
+    Compress();
+    m_input.clear();
+    return std::exchange(m_output, QByteArray());
+}
+
+QByteArray TTavrelCompressor::expandBytes(const QByteArray &compressed)
+{
+    m_input = compressed;
+    m_inputPos = 0;
+    m_output.clear();
+    m_outputLimit = m_maxExpandedSize;
+    Expand();
+    m_input.clear();
+    return std::exchange(m_output, QByteArray());
+}
+
+QByteArray TTavrelCompressor::compressText(const QByteArray &text)
+{
+    return compressBytes(text + QByteArray(2, '\0'));
+}
+
+QByteArray TTavrelCompressor::expandText(const QByteArray &compressed)
+{
+    QByteArray bytes = expandBytes(compressed);
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return bytes;
+}
+
+bool TTavrelCompressor::CompressToFile(const QByteArray &text, const QString &fileName)
+{
+    QByteArray bytes;
+    try {
+        bytes = compressText(text);
+    } catch (const ECompressorError &) {
+        return false;
+    }
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray TTavrelCompressor::ExpandFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw ECompressorError(
+            "cannot read " + fileName.toStdString() + ": " + file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ECompressorError(
+            "cannot read " + fileName.toStdString() + ": " + file.errorString().toStdString());
+    return expandText(bytes);
+}
+
+} // namespace zt

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "compress/LZWCompressor.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zt {
+
+// Compresses a text into a file and expands a file back into a text (theme files and the
+// password list). The file holds the text followed by two zero bytes, compressed; reading
+// takes the expanded bytes up to the first zero byte.
+class TTavrelCompressor : public TLZWCompressor {
+public:
+    TTavrelCompressor();
+
+    // Expanding to more bytes than this is refused: no file of ours comes near the default,
+    // and a crafted file could otherwise ask for thousands of times its own size.
+    qsizetype maxExpandedSize() const { return m_maxExpandedSize; }
+    void setMaxExpandedSize(qsizetype size) { m_maxExpandedSize = size; }
+
+    // Replaces the file atomically; on failure the old file stays and false is returned.
+    bool CompressToFile(const QByteArray &text, const QString &fileName);
+    // Empty when the file does not exist; throws ECompressorError for an unreadable or
+    // corrupt file.
+    QByteArray ExpandFile(const QString &fileName);
+
+    // The file contents in memory.
+    QByteArray compressText(const QByteArray &text);
+    QByteArray expandText(const QByteArray &compressed);
+
+    // The bare compressed form of any bytes. With an odd number of codes the last one is
+    // lost, which is why texts travel with two zero bytes behind them.
+    QByteArray compressBytes(const QByteArray &data);
+    QByteArray expandBytes(const QByteArray &compressed);
+
+private:
+    QByteArray m_input;
+    qsizetype m_inputPos = 0;
+    QByteArray m_output;
+    qsizetype m_outputLimit = 0;
+    qsizetype m_maxExpandedSize = 256 * 1024 * 1024;
+};
+
+} // namespace zt
