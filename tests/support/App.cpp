@@ -11,8 +11,9 @@ QApplication &app()
     static int argc = 1;
     static char name[] = "zentick-test";
     static char *argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: tearing it down among the exit handlers races Qt's own cleanup.
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
 }
 
 } // namespace zt::test
