@@ -1,12 +1,13 @@
-#include "core/ui/Program.h"
+#include "Program.h"
 
+#include "clock/Theme.h"
+#include "clock/ui/MainWindow.h"
 #include "core/DataFolder.h"
 #include "core/Language.h"
 #include "core/LoadLanguage.h"
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/ui/DataModule.h"
-#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
@@ -63,14 +64,6 @@ void setBuiltInDefaults(TOptions &o)
     o.FirstTick = true;
 }
 
-// The part of applying the settings to the interface that this build has.
-void applyInterfaceSettings(TDM &dm)
-{
-    XdgAutostart autostart(Options().ApplicationTitle);
-    SetRunAtStart(Options().RunAtStart, autostart, QCoreApplication::applicationFilePath());
-    dm.ShowTrayNormal();
-}
-
 } // namespace
 
 int RunProgram(int argc, char **argv)
@@ -89,18 +82,26 @@ int RunProgram(int argc, char **argv)
     ReadSettings();
     QGuiApplication::setApplicationDisplayName(o.ApplicationTitle);
 
-    TDM dm;
-    setNotifier(&dm.tray());
-    LoadLanguage();
-    applyInterfaceSettings(dm);
-    quitOnTerminationSignals(&dm);
+    int code = 0;
+    {
+        // The clock window first, then the data module; the window writes "Program closed"
+        // when it goes.
+        TfrmMain frmMain;
+        TDM dm;
+        frmMain.setDataModule(&dm);
+        setNotifier(&dm.tray());
+        LoadTheme();
+        LoadLanguage();
+        ApplyTheme(frmMain.renderer());
+        frmMain.ApplyInterfaceSettings();
+        quitOnTerminationSignals(&dm);
 
-    WriteLog(Lang("strings", "Program started"));
-    dm.StartTimers();
-    const int code = app.exec();
-    WriteLog(Lang("strings", "Program closed"));
-
-    setNotifier(nullptr);
+        WriteLog(Lang("strings", "Program started"));
+        dm.StartTimers();
+        frmMain.show();
+        code = app.exec();
+        setNotifier(nullptr);
+    }
     SetSecretStore(nullptr);
     return code;
 }

@@ -1,4 +1,4 @@
-#include "core/ui/Program.h"
+#include "Program.h"
 
 int main(int argc, char **argv)
 {

@@ -53,6 +53,7 @@ public:
 private:
     TempDir m_dir;
     TOptions m_saved;
+    QByteArray m_savedConfigHome;
 };
 
 } // namespace zt::test

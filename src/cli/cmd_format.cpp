@@ -1,0 +1,34 @@
+#include "cli/Command.h"
+#include "clock/ClockRenderer.h"
+#include "clock/FormatString.h"
+#include "platform/Clock.h"
+
+namespace {
+
+using namespace zt::cli;
+
+// One line per segment: the colour it is drawn in (RRGGBB), a tab and the filled-in text.
+int run(QStringList args)
+{
+    QString at;
+    QDateTime moment = zt::clock().now();
+    if (takeOption(args, QStringLiteral("--at"), &at)) {
+        moment = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!moment.isValid())
+            return fail(QStringLiteral("--at wants \"yyyy-mm-dd hh:nn:ss\", not \"%1\"").arg(at));
+    }
+    if (args.size() != 1)
+        return fail(QStringLiteral("usage: format FORMAT [--at \"yyyy-mm-dd hh:nn:ss\"]"));
+    // Segments without a code take the clock face's own font colour.
+    const zt::TColor fontColor = zt::TTavrelGrfxClock().Font().color;
+    const zt::FormatSegments segments
+        = zt::ParseFormat(zt::RemoveLineSeparators(args.first()), fontColor, moment, QLocale::system());
+    for (const zt::FormatSegment &s : segments)
+        out(zt::ColorToHex(zt::ColorFromHex(s.color)).mid(1) + QLatin1Char('\t') + s.text);
+    return 0;
+}
+
+const Registration reg({"format", "format FORMAT [--at \"yyyy-mm-dd hh:nn:ss\"]  (clock format segments)",
+    [](const QStringList &args) { return run(args); }});
+
+} // namespace

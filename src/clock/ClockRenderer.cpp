@@ -1,0 +1,553 @@
+#include "clock/ClockRenderer.h"
+
+#include "platform/Clock.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPolygon>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+namespace zt {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+QRgb toRgb(TColor color)
+{
+    const TColor c = ColorToRGB(color);
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// Each drawing step gives up on its own when it fails; the rest of the paint goes on.
+template<typename F> void guarded(F &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+int trunc(double v)
+{
+    return int(std::trunc(v));
+}
+
+// One pixel-wide rectangle at inset i: top and left edges in `topLeft`, then right and
+// bottom edges in `bottomRight`, which therefore own the top-right and bottom-left corners.
+void frameRect(QImage &img, int i, QRgb topLeft, QRgb bottomRight)
+{
+    const int x0 = i, y0 = i, x1 = img.width() - i - 1, y1 = img.height() - i - 1;
+    if (x1 < x0 || y1 < y0)
+        return;
+    for (int x = x0; x <= x1; ++x)
+        SetPixelRgb(img, x, y0, topLeft);
+    for (int y = y0; y <= y1; ++y)
+        SetPixelRgb(img, x0, y, topLeft);
+    for (int y = y0; y <= y1; ++y)
+        SetPixelRgb(img, x1, y, bottomRight);
+    for (int x = x0; x <= x1; ++x)
+        SetPixelRgb(img, x, y1, bottomRight);
+}
+
+// `width` nested one-pixel frames starting at inset *inset, which moves past them.
+void bevelFrame(QImage &img, int *inset, int width, QRgb topLeft, QRgb bottomRight)
+{
+    for (int n = 0; n < width; ++n)
+        frameRect(img, (*inset)++, topLeft, bottomRight);
+}
+
+const std::array<std::array<const char *, 12>, 4> kLabels = {{
+    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
+    {"", "", "3", "", "", "6", "", "", "9", "", "", "12"},
+    {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"},
+    {"", "", "III", "", "", "VI", "", "", "IX", "", "", "XII"},
+}};
+
+} // namespace
+
+struct TTavrelGrfxClock::Hand {
+    int value;
+    quint8 length;
+    TColor border;
+    TColor fill;
+    bool tail;
+    quint8 tailWidth;
+    quint8 tailPlace;
+    qint32 borderWidth;
+    bool filled;
+    bool hour;
+};
+
+TTavrelGrfxClock::TTavrelGrfxClock(QObject *parent)
+    : QObject(parent)
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const QFont f = QGuiApplication::font();
+        m_font.name = f.family();
+        if (f.pointSize() > 0)
+            m_font.size = f.pointSize();
+    }
+    m_font.color = clMaroon;
+    m_face = QImage(m_width, m_height, QImage::Format_RGB32);
+    m_face.fill(kClockKeyColor);
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &TTavrelGrfxClock::tick);
+    m_timer.start();
+}
+
+TTavrelGrfxClock::~TTavrelGrfxClock() = default;
+
+void TTavrelGrfxClock::setAppearance(TClockAppearance appearance)
+{
+    if (appearance != m_appearance)
+        m_rebuild = true;
+    m_appearance = appearance;
+}
+
+void TTavrelGrfxClock::setBorder(const TTavrelGrfxClockBorder &border)
+{
+    m_border = border;
+    m_rebuild = true;
+}
+
+void TTavrelGrfxClock::setBackground(const TTavrelGrfxClockBackground &background)
+{
+    m_background = background;
+    m_rebuild = true;
+}
+
+void TTavrelGrfxClock::setPicture(const QImage &picture)
+{
+    m_picture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    m_rebuild = true;
+}
+
+void TTavrelGrfxClock::setCInfo(const QString &format)
+{
+    if (format != m_cinfo)
+        m_rebuild = true;
+    m_cinfo = format;
+}
+
+void TTavrelGrfxClock::tick()
+{
+    paintAt(clock().now());
+}
+
+void TTavrelGrfxClock::paintAt(const QDateTime &moment)
+{
+    m_moment = moment;
+    const QTime t = moment.time();
+    m_analog.Hour = quint16(t.hour());
+    m_analog.Minute = quint16(t.minute());
+    m_analog.Second = quint16(t.second());
+    PaintClock();
+}
+
+void TTavrelGrfxClock::PaintClock()
+{
+    m_segments = ParseFormat(m_cinfo, m_font.color, m_moment.isValid() ? m_moment : clock().now(), m_locale);
+    m_joined = JoinedText(m_segments);
+    sizeFace();
+    BuildLayers();
+    // The layers over the key colour were composed once by BuildLayers.
+    std::memcpy(m_face.bits(), m_base.constBits(), size_t(m_face.sizeInBytes()));
+
+    QPainter p(&m_face);
+    p.setFont(m_font.toQFont());
+    if (m_appearance == TClockAppearance::Digital)
+        drawDigital(p);
+    else
+        drawAnalog(p);
+    p.end();
+
+    if (m_face.size() != m_presentedSize) {
+        m_presentedSize = m_face.size();
+        Q_EMIT faceSizeChanged(m_presentedSize);
+    }
+    Q_EMIT painted();
+}
+
+void TTavrelGrfxClock::sizeFace()
+{
+    if (m_appearance == TClockAppearance::Analog)
+        resizeFace(m_width, m_height);
+    else if (m_joined.size() != m_textLength || m_font.size != m_fontSize || m_rebuild)
+        sizeDigitalFace();
+}
+
+void TTavrelGrfxClock::sizeDigitalFace()
+{
+    const QFont font = m_font.toQFont();
+    const int text = m_kernel ? TextWidth(font, &m_face, m_joined) * 11 / 10
+                              : TextWidth(font, &m_face, QStringLiteral("W")) * int(m_joined.size());
+    int w = text + 2 * m_border.Width + m_text.OffsetX;
+    int h = TextHeight(font, &m_face, QStringLiteral("W")) + 2 * m_border.Width + m_text.OffsetY;
+    if (m_pictureBounds && m_background.Kind == TBackgroundKind::Image && !m_picture.isNull()) {
+        w = m_picture.width();
+        h = m_picture.height();
+    }
+    resizeFace(w, h);
+    m_width = m_face.width();
+    m_height = m_face.height();
+    m_textLength = m_joined.size();
+    m_fontSize = m_font.size;
+    BuildLayers();
+}
+
+void TTavrelGrfxClock::resizeFace(int w, int h)
+{
+    // A face (and the window showing it) has at least one pixel.
+    const QSize size(qMax(1, w), qMax(1, h));
+    if (m_face.size() != size)
+        m_face = QImage(size, QImage::Format_RGB32);
+}
+
+void TTavrelGrfxClock::BuildLayers()
+{
+    if (m_backgroundLayer.size() == m_face.size() && !m_rebuild)
+        return;
+    m_width = m_face.width();
+    m_height = m_face.height();
+    m_backgroundLayer = QImage(m_face.size(), QImage::Format_RGB32);
+    m_backgroundLayer.fill(kClockKeyColor);
+    m_borderLayer = QImage(m_face.size(), QImage::Format_RGB32);
+    m_borderLayer.fill(kClockKeyColor);
+    guarded([&] { drawBackground(m_background.ColorLight, m_background.ColorShadow); });
+    guarded([&] { drawBorder(m_border.ColorLight, m_border.ColorShadow); });
+    m_rebuild = false;
+
+    m_base = m_backgroundLayer.copy();
+    DrawTransparent(m_base, 0, 0, m_borderLayer, kClockKeyTColor);
+}
+
+void TTavrelGrfxClock::DrawTransparent(QImage &canvas, int x, int y, const QImage &bitmap, TColor transparent)
+{
+    if (bitmap.isNull())
+        return;
+    const QImage src = bitmap.depth() == 32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
+    const bool all = transparent == clNone;
+    const QRgb key = toRgb(transparent) & RGB_MASK;
+    const QRect area = QRect(x, y, src.width(), src.height()).intersected(canvas.rect());
+    if (area.isEmpty())
+        return;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(row - y)) + (area.left() - x);
+        auto *out = reinterpret_cast<QRgb *>(canvas.scanLine(row)) + area.left();
+        for (int i = 0; i < area.width(); ++i)
+            if (all || (in[i] & RGB_MASK) != key)
+                out[i] = in[i] | 0xFF000000;
+    }
+}
+
+QImage TTavrelGrfxClock::faceWithAlpha() const
+{
+    QImage out = m_face.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = (line[x] & RGB_MASK) == (kClockKeyColor & RGB_MASK) ? 0 : (line[x] | 0xFF000000);
+    }
+    return out;
+}
+
+// --- Layers ---
+
+QSize TTavrelGrfxClock::cornerEllipse() const
+{
+    switch (m_border.Kind) {
+    case TBorderKind::Round:
+        return {m_border.XRound, m_border.YRound};
+    case TBorderKind::Circle:
+        return m_face.size();
+    default:
+        return {0, 0};
+    }
+}
+
+void TTavrelGrfxClock::drawBackground(TColor light, TColor shadow)
+{
+    switch (m_background.Kind) {
+    case TBackgroundKind::None:
+        break;
+    case TBackgroundKind::Image:
+        if (!m_picture.isNull())
+            drawPicture();
+        break;
+    case TBackgroundKind::Gradient:
+        gradientFill(light, shadow);
+        break;
+    }
+}
+
+void TTavrelGrfxClock::drawPicture()
+{
+    const QRgb corner = m_picture.pixel(0, 0);
+    const TColor transparent = RGBColor(qRed(corner), qGreen(corner), qBlue(corner));
+    const int w = m_backgroundLayer.width(), h = m_backgroundLayer.height();
+    const int pw = m_picture.width(), ph = m_picture.height();
+    switch (m_pictureMode) {
+    case TPictureMode::Center:
+        DrawTransparent(m_backgroundLayer, (w - pw) / 2, (h - ph) / 2, m_picture, transparent);
+        break;
+    case TPictureMode::Tile:
+        if (pw <= 0 || ph <= 0)
+            return;
+        for (int row = 0; row <= h / ph; ++row)
+            for (int col = 0; col <= w / pw; ++col)
+                DrawTransparent(m_backgroundLayer, col * pw, row * ph, m_picture, transparent);
+        break;
+    case TPictureMode::Stretch:
+        DrawTransparent(m_backgroundLayer, 0, 0, m_picture.scaled(w, h), transparent);
+        break;
+    }
+}
+
+void TTavrelGrfxClock::gradientFill(TColor light, TColor shadow)
+{
+    const QSize e = cornerEllipse();
+    FillShape(m_backgroundLayer, m_backgroundLayer.rect(), e.width(), e.height(), toRgb(light));
+    const QPoint c
+        = GradientFillMatching(m_backgroundLayer, int(m_background.Direction), light, shadow, kClockKeyColor);
+    m_background.GradientX = c.x();
+    m_background.GradientY = c.y();
+}
+
+void TTavrelGrfxClock::drawBorder(TColor light, TColor shadow)
+{
+    if (m_border.Kind == TBorderKind::None)
+        return;
+    QImage &img = m_borderLayer;
+    const int w = img.width(), h = img.height(), bw = m_border.Width;
+    const QSize e = cornerEllipse();
+    const QRgb lightRgb = toRgb(light), shadowRgb = toRgb(shadow);
+    FillShape(img, img.rect(), e.width(), e.height(), lightRgb);
+
+    // Cut the inside back to see-through, leaving a band on the sides the shape names.
+    int l = 0, t = 0, r = 0, b = 0;
+    switch (m_border.Shape) {
+    case TBorderShape::Single:
+        l = t = r = b = bw;
+        break;
+    case TBorderShape::Bevel:
+    case TBorderShape::FrameBevel:
+        break;
+    case TBorderShape::Top:
+        t = bw;
+        break;
+    case TBorderShape::Bottom:
+        b = bw;
+        break;
+    case TBorderShape::Left:
+        l = bw;
+        break;
+    case TBorderShape::Right:
+        r = bw;
+        break;
+    case TBorderShape::VerticalParallel:
+        t = b = bw;
+        break;
+    case TBorderShape::HorizontalParallel:
+        l = r = bw;
+        break;
+    }
+    const QRect inside(l, t, w - l - r, h - t - b);
+    if (inside.isValid())
+        FillShape(img, inside, e.width(), e.height(), kClockKeyColor);
+
+    const bool raised = m_border.Bevel == TBevelKind::Raised;
+    int inset = 0;
+    if (m_border.Shape == TBorderShape::Bevel) {
+        const QRgb hl = toRgb(clBtnHighlight), face = toRgb(clBtnFace), sh = toRgb(clBtnShadow);
+        bevelFrame(img, &inset, 1, raised ? hl : sh, raised ? sh : hl);
+        bevelFrame(img, &inset, bw, face, face);
+        bevelFrame(img, &inset, 1, raised ? sh : hl, raised ? hl : sh);
+    } else if (m_border.Shape == TBorderShape::FrameBevel && m_border.Kind == TBorderKind::Rectangle) {
+        bevelFrame(img, &inset, bw, raised ? lightRgb : shadowRgb, raised ? shadowRgb : lightRgb);
+        bevelFrame(img, &inset, bw, raised ? shadowRgb : lightRgb, raised ? lightRgb : shadowRgb);
+    }
+}
+
+// --- Digital face ---
+
+void TTavrelGrfxClock::drawDigital(QPainter &p)
+{
+    TextEffects fx;
+    fx.shadow = m_text.ShadowType == 1;
+    fx.shadowColor = m_text.ShadowColor;
+    fx.shadowX = m_text.ShadowXDistance;
+    fx.shadowY = m_text.ShadowYDistance;
+    fx.outline = m_text.LineType == 1;
+    fx.outlineColor = m_text.LineColor;
+    fx.outlineDistance = m_text.LineDistance;
+    guarded([&] { DrawDigital(p, m_face.size(), m_segments, fx); });
+}
+
+// --- Analog face ---
+
+QPoint TTavrelGrfxClock::centringShift() const
+{
+    const int e = std::abs(m_height - m_width) / 2;
+    return m_width < m_height ? QPoint(0, e) : QPoint(e, 0);
+}
+
+void TTavrelGrfxClock::drawAnalog(QPainter &p)
+{
+    const TTavrelGrfxClockAnalog &a = m_analog;
+    if (a.ShowDots)
+        guarded([&] { drawDots(p); });
+    if (a.ShowNumbers)
+        guarded([&] { drawNumbers(p); });
+    const Hand hour {a.Hour, a.HrsLength, a.HrsBorderColor, a.HrsFillColor, a.HrsTail, a.HrsTailWidth,
+        a.HrsTailPlace, a.HrsBrdWidth, a.HrsBkg, true};
+    const Hand minute {a.Minute, a.MinLength, a.MinBorderColor, a.MinFillColor, a.MinTail, a.MinTailWidth,
+        a.MinTailPlace, a.MinBrdWidth, a.MinBkg, false};
+    const Hand second {a.Second, a.SecLength, a.SecBorderColor, a.SecFillColor, a.SecTail, a.SecTailWidth,
+        a.SecTailPlace, a.SecBrdWidth, a.SecBkg, false};
+    for (const bool shadow : {true, false}) {
+        if (shadow && m_text.ShadowType != 1)
+            continue;
+        guarded([&] { drawHand(p, hour, shadow); });
+        guarded([&] { drawHand(p, minute, shadow); });
+        if (a.ShowSeconds)
+            guarded([&] { drawHand(p, second, shadow); });
+    }
+}
+
+void TTavrelGrfxClock::drawDots(QPainter &p)
+{
+    const TTavrelGrfxClockAnalog &a = m_analog;
+    const int m = qMin(m_width, m_height), c = m / 2, f = a.DotSize / 2;
+    const QPoint shift = centringShift() + QPoint(a.DialOffsetX, a.DialOffsetY);
+    const QColor colorA = ToQColor(a.Raised ? a.Light : a.Shadow);
+    const QColor colorB = ToQColor(a.Raised ? a.Shadow : a.Light);
+    const QColor dot = ToQColor(a.DotColor);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 1; i <= 60; ++i) {
+        const double angle = i * 2 * kPi / 60;
+        if (i % 5 == 0) {
+            const int r = (m - f) / 2 - a.DotOffset - f;
+            const QPoint at = QPoint(trunc(std::cos(angle) * r + c), trunc(std::sin(angle) * r + c)) + shift;
+            const auto mark = [&](int d, const QColor &color) {
+                const QRect box(QPoint(at.x() - f + d, at.y() - f + d),
+                    QPoint(at.x() + a.DotSize + f + d - 1, at.y() + a.DotSize + f + d - 1));
+                if (a.DotType == dtRect) {
+                    p.fillRect(box, color);
+                } else {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(color);
+                    p.drawEllipse(QRectF(box.x(), box.y(), box.width(), box.height()));
+                }
+            };
+            if (a.Use3D) {
+                mark(-1, colorA);
+                mark(1, colorB);
+            }
+            mark(0, dot);
+        } else {
+            const int r = c - a.DotOffset - 3;
+            const QPoint at = QPoint(trunc(std::cos(angle) * r + c), trunc(std::sin(angle) * r + c)) + shift;
+            if (a.Use3D) {
+                p.setPen(colorA);
+                p.drawPoint(at);
+                p.setPen(colorB);
+                p.drawPoint(at + QPoint(1, 1));
+            } else {
+                p.setPen(dot);
+                p.drawPoint(at);
+            }
+        }
+    }
+    p.restore();
+}
+
+void TTavrelGrfxClock::drawNumbers(QPainter &p)
+{
+    const TTavrelGrfxClockAnalog &a = m_analog;
+    const QFont font = p.font();
+    const QFontMetrics fm(font, &m_face);
+    const int m = qMin(m_width, m_height), c = m / 2;
+    const int hh = TextHeight(font, &m_face, QStringLiteral("0")) / 2;
+    const QPoint shift = centringShift() + QPoint(a.DialOffsetX, a.DialOffsetY);
+    const bool roman = a.NumberType == TNumberType::Roman;
+    const auto &labels = kLabels[size_t((roman ? 2 : 0) + (a.Only4Numbers ? 1 : 0))];
+    const QColor colorA = ToQColor(a.Raised ? a.Light : a.Shadow);
+    const QColor colorB = ToQColor(a.Raised ? a.Shadow : a.Light);
+    for (int i = 1; i <= 12; ++i) {
+        const QString label = QString::fromLatin1(labels[size_t(i - 1)]);
+        if (label.isEmpty())
+            continue;
+        const int w = roman ? TextWidth(font, &m_face, label)
+            : i <= 11       ? TextWidth(font, &m_face, QStringLiteral("0"))
+                            : TextWidth(font, &m_face, QStringLiteral("12"));
+        const int hw = w / 2;
+        const double angle = (i + 9) * 2 * kPi / 12;
+        const QPoint at = QPoint(trunc(std::cos(angle) * (c - w - a.NubmerOffset) + c) - 1,
+                              trunc(std::sin(angle) * (c - hh - a.NubmerOffset) + c) - 1)
+            + shift;
+        const auto text = [&](int d, const QColor &color) {
+            p.setPen(color);
+            p.drawText(QPoint(at.x() - hw + d, at.y() - hh + d + fm.ascent()), label);
+        };
+        if (a.Use3D) {
+            text(-1, colorA);
+            text(1, colorB);
+            text(0, colorB);
+        } else {
+            text(0, ToQColor(m_font.color));
+        }
+    }
+}
+
+void TTavrelGrfxClock::drawHand(QPainter &p, const Hand &hand, bool shadow)
+{
+    const TTavrelGrfxClockAnalog &a = m_analog;
+    const int v = hand.value, mn = a.Minute, tw = hand.tailWidth, place = hand.tailPlace;
+    const int len = trunc(hand.length * qMin(m_width, m_height) / 100.0 / 2);
+    const double angle = hand.hour ? (v + 9) * 2 * kPi / 12 + mn * 2 * kPi / 720 : (v + 45) * 2 * kPi / 60;
+    const QPoint c(m_width / 2 + a.DialOffsetX, m_height / 2 + a.DialOffsetY);
+    const QPoint tip(trunc(std::cos(angle) * len + c.x()), trunc(std::sin(angle) * len + c.y()));
+
+    QPoint p1, p2;
+    if (place == 1) {
+        // Side points square to the hand, one tail width either side of the centre.
+        const double b = hand.hour ? v * 2 * kPi / 12 + mn * 2 * kPi / 720 : v * 2 * kPi / 60;
+        p1 = QPoint(trunc(std::cos(b) * tw + c.x()), trunc(std::sin(b) * tw + c.y()));
+        p2 = QPoint(trunc(c.x() - std::cos(b) * tw), trunc(c.y() - std::sin(b) * tw));
+    } else if (place >= 2) {
+        const int d = hand.tail ? len / place : -(len / place);
+        const double b1 = hand.hour ? (v + 9) * 2 * kPi / 12 + (mn - 12 * tw) * 2 * kPi / 720
+                                    : (v - tw + 45) * 2 * kPi / 60;
+        const double b2 = hand.hour ? (v + 9) * 2 * kPi / 12 + (mn + 12 * tw) * 2 * kPi / 720
+                                    : (v + tw + 45) * 2 * kPi / 60;
+        p1 = QPoint(trunc(std::cos(b1) * d + c.x()), trunc(std::sin(b1) * d + c.y()));
+        p2 = QPoint(trunc(std::cos(b2) * d + c.x()), trunc(std::sin(b2) * d + c.y()));
+    }
+
+    const QColor pen = ToQColor(shadow ? m_text.ShadowColor : hand.border);
+    const QColor fill = ToQColor(shadow ? m_text.ShadowColor : hand.fill);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (hand.borderWidth > 0)
+        p.setPen(QPen(pen, hand.borderWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    else
+        p.setPen(Qt::NoPen);
+    p.setBrush(hand.filled ? QBrush(fill) : QBrush(Qt::NoBrush));
+    if (shadow)
+        p.translate(m_text.ShadowXDistance, m_text.ShadowYDistance);
+    if (place == 0) {
+        if (hand.borderWidth > 0)
+            p.drawLine(c, tip);
+    } else {
+        p.drawPolygon(QPolygon({c, p1, tip, p2}));
+    }
+    p.restore();
+}
+
+} // namespace zt

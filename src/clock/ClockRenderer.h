@@ -1,0 +1,266 @@
+#pragma once
+
+#include "clock/FormatString.h"
+#include "controls/Blend.h"
+#include "core/Color.h"
+#include "core/Encodings.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QLocale>
+#include <QObject>
+#include <QTimer>
+
+class QPainter;
+
+namespace zt {
+
+// The pixel value that marks see-through parts of the face: RGB 16,16,16.
+constexpr QRgb kClockKeyColor = 0xFF101010;
+constexpr TColor kClockKeyTColor = 0x101010;
+
+constexpr TColor clBtnHighlight = clSystemBase | 0x14;
+constexpr TColor clBtnShadow = clSystemBase | 0x10;
+constexpr TColor clMaroon = 0x000080;
+
+enum class TClockAppearance { Digital, Analog };
+enum class TBorderKind { None, Rectangle, Round, Circle };
+enum class TBorderShape {
+    Single,
+    Bevel,
+    FrameBevel,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    VerticalParallel,
+    HorizontalParallel
+};
+enum class TBevelKind { Lowered, Raised };
+enum class TBackgroundKind { None, Image, Gradient };
+enum class TPictureMode { Center, Tile, Stretch };
+enum TDotType { dtRound, dtRect };
+enum class TNumberType { Arabic, Roman };
+
+struct TTavrelGrfxClockBorder {
+    TBorderKind Kind = TBorderKind::None;
+    TBorderShape Shape = TBorderShape::Single;
+    TBevelKind Bevel = TBevelKind::Lowered;
+    qint32 Width = 1;
+    TColor ColorLight = clBtnHighlight;
+    TColor ColorShadow = clBtnShadow;
+    qint32 XRound = 0;
+    qint32 YRound = 0;
+    bool operator==(const TTavrelGrfxClockBorder &) const = default;
+};
+
+struct TTavrelGrfxClockBackground {
+    TBackgroundKind Kind = TBackgroundKind::None;
+    GradientDirection Direction = gdTopBottom;
+    TColor ColorLight = clBtnHighlight;
+    TColor ColorShadow = clBtnShadow;
+    qint32 GradientX = 0; // overwritten with the face centre on every gradient fill
+    qint32 GradientY = 0;
+    bool operator==(const TTavrelGrfxClockBackground &) const = default;
+};
+
+struct TTavrelGrfxClockText {
+    int LineType = 0; // 1: outline around digital text
+    TColor LineColor = 0xFF0000;
+    qint32 LineDistance = 1;
+    int ShadowType = 0; // 1: shadow under digital text and hands
+    TColor ShadowColor = clBtnShadow;
+    qint32 ShadowXDistance = 2;
+    qint32 ShadowYDistance = 2;
+    qint32 OffsetX = 0; // extra width of the digital face
+    qint32 OffsetY = 0;
+    bool operator==(const TTavrelGrfxClockText &) const = default;
+};
+
+struct TTavrelGrfxClockAnalog {
+    bool Use3D = false;
+    bool Raised = false;
+    TDotType DotType = dtRound;
+    qint32 DotSize = 0;
+    qint32 DotOffset = 0;
+    qint32 NubmerOffset = 0;
+    TColor DotColor = 0;
+    TColor Light = 0;
+    TColor Shadow = 0;
+    TNumberType NumberType = TNumberType::Arabic;
+    bool Only4Numbers = false;
+
+    quint8 MinLength = 0;
+    TColor MinBorderColor = 0;
+    TColor MinFillColor = 0;
+    bool MinTail = false;
+    quint8 MinTailWidth = 0;
+    quint8 MinTailPlace = 0;
+    qint32 MinBrdWidth = 0;
+    bool MinBkg = false;
+
+    quint8 SecLength = 0;
+    TColor SecBorderColor = 0;
+    TColor SecFillColor = 0;
+    bool SecTail = false;
+    quint8 SecTailWidth = 0;
+    quint8 SecTailPlace = 0;
+    qint32 SecBrdWidth = 0;
+    bool SecBkg = false;
+
+    quint8 HrsLength = 0;
+    TColor HrsBorderColor = 0;
+    TColor HrsFillColor = 0;
+    bool HrsTail = false;
+    quint8 HrsTailWidth = 0;
+    quint8 HrsTailPlace = 0;
+    qint32 HrsBrdWidth = 0;
+    bool HrsBkg = false;
+
+    bool ShowDots = false;
+    bool ShowNumbers = false;
+    bool ShowSeconds = false;
+    qint32 DialOffsetX = 0;
+    qint32 DialOffsetY = 0;
+
+    // Written by the timer before each paint.
+    quint16 Hour = 0;
+    quint16 Minute = 0;
+    quint16 Second = 0;
+};
+
+// Draws the desktop clock into an off-screen face image once a second: digital text in
+// coloured segments or an analog dial, over a background and inside a border. Pixels of
+// kClockKeyColor are see-through; the window that shows the face reads face() after
+// painted() and resizes itself on faceSizeChanged().
+class TTavrelGrfxClock : public QObject {
+    Q_OBJECT
+public:
+    explicit TTavrelGrfxClock(QObject *parent = nullptr);
+    ~TTavrelGrfxClock() override;
+
+    TTavrelGrfxClockAnalog &AnalogClock() { return m_analog; }
+    const TTavrelGrfxClockAnalog &AnalogClock() const { return m_analog; }
+
+    TClockAppearance Appearance() const { return m_appearance; }
+    void setAppearance(TClockAppearance appearance);
+
+    bool Kernel() const { return m_kernel; }
+    void setKernel(bool kernel) { m_kernel = kernel; }
+
+    TTavrelGrfxClockBorder &Border() { return m_border; }
+    const TTavrelGrfxClockBorder &Border() const { return m_border; }
+    void setBorder(const TTavrelGrfxClockBorder &border);
+
+    TTavrelGrfxClockBackground &Background() { return m_background; }
+    const TTavrelGrfxClockBackground &Background() const { return m_background; }
+    void setBackground(const TTavrelGrfxClockBackground &background);
+
+    // Changed in place only.
+    TTavrelGrfxClockText &Text() { return m_text; }
+    const TTavrelGrfxClockText &Text() const { return m_text; }
+
+    const QImage &Picture() const { return m_picture; }
+    virtual void setPicture(const QImage &picture);
+
+    TPictureMode PictureMode() const { return m_pictureMode; }
+    void setPictureMode(TPictureMode mode) { m_pictureMode = mode; }
+
+    bool PictureBounds() const { return m_pictureBounds; }
+    void setPictureBounds(bool on) { m_pictureBounds = on; }
+
+    const QString &CInfo() const { return m_cinfo; }
+    void setCInfo(const QString &format);
+
+    const TFontSpec &Font() const { return m_font; }
+    void setFont(const TFontSpec &font) { m_font = font; }
+
+    // Plain fields: the theme code writes them for the analog face; the digital face writes
+    // its own size back.
+    qint32 Width() const { return m_width; }
+    void setWidth(qint32 width) { m_width = width; }
+    qint32 Height() const { return m_height; }
+    void setHeight(qint32 height) { m_height = height; }
+
+    bool rebuildPending() const { return m_rebuild; }
+    void setRebuild() { m_rebuild = true; }
+
+    // The face of the last paint: RGB32, kClockKeyColor where see-through.
+    const QImage &face() const { return m_face; }
+    // The face with see-through pixels transparent and every other pixel opaque.
+    QImage faceWithAlpha() const;
+
+    // The segments of the last paint and their joined text.
+    const FormatSegments &segments() const { return m_segments; }
+    const QString &joinedText() const { return m_joined; }
+
+    // Composes the face for the moment of the last tick (or paintAt).
+    virtual void PaintClock();
+    // Stores the moment's hour, minute and second in AnalogClock, then paints.
+    void paintAt(const QDateTime &moment);
+
+    // Day and month names of the digital face.
+    void setLocale(const QLocale &locale) { m_locale = locale; }
+    // Rebuilds the background and border layers when the size changed or a rebuild is due.
+    void BuildLayers();
+
+    // Pixels of `transparent` (resolved to RGB) in `bitmap` are not copied; clNone copies all.
+    static void DrawTransparent(QImage &canvas, int x, int y, const QImage &bitmap, TColor transparent);
+
+    QTimer &timer() { return m_timer; }
+
+public Q_SLOTS:
+    // Stores the current hour, minute and second of zt::clock() and paints.
+    void tick();
+
+Q_SIGNALS:
+    void faceSizeChanged(QSize size);
+    void painted();
+
+private:
+    void sizeFace();
+    void sizeDigitalFace();
+    void resizeFace(int w, int h);
+    QSize cornerEllipse() const;
+    void drawBackground(TColor light, TColor shadow);
+    void drawPicture();
+    void gradientFill(TColor light, TColor shadow);
+    void drawBorder(TColor light, TColor shadow);
+    void drawAnalog(QPainter &p);
+    void drawDots(QPainter &p);
+    void drawNumbers(QPainter &p);
+    struct Hand;
+    void drawHand(QPainter &p, const Hand &hand, bool shadow);
+    void drawDigital(QPainter &p);
+    QPoint centringShift() const;
+
+    TTavrelGrfxClockAnalog m_analog;
+    TClockAppearance m_appearance = TClockAppearance::Digital;
+    bool m_kernel = true;
+    TTavrelGrfxClockBorder m_border;
+    TTavrelGrfxClockBackground m_background;
+    TTavrelGrfxClockText m_text;
+    QImage m_picture;
+    TPictureMode m_pictureMode = TPictureMode::Center;
+    bool m_pictureBounds = false;
+    QString m_cinfo = QStringLiteral("tt");
+    TFontSpec m_font;
+    qint32 m_width = 1;
+    qint32 m_height = 1;
+
+    QImage m_face;
+    QImage m_backgroundLayer;
+    QImage m_borderLayer;
+    QImage m_base; // both layers over the key colour, copied into the face on every paint
+    bool m_rebuild = true;
+    qsizetype m_textLength = 0;
+    int m_fontSize = 0;
+    FormatSegments m_segments;
+    QString m_joined;
+    QSize m_presentedSize;
+    QDateTime m_moment;
+    QLocale m_locale;
+    QTimer m_timer;
+};
+
+} // namespace zt

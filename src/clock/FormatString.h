@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/Color.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QFont;
+class QPainter;
+class QPaintDevice;
+
+namespace zt {
+
+// One coloured piece of the digital clock: the filled-in text and the colour code's hex
+// digits without "#" (normally six, RRGGBB; anything else draws black).
+struct FormatSegment {
+    QString text;
+    QString color;
+    bool operator==(const FormatSegment &) const = default;
+};
+using FormatSegments = QList<FormatSegment>;
+
+// The segments' texts concatenated: what the clock face is sized and centred by.
+QString JoinedText(const FormatSegments &segments);
+
+// Fills one date-time pattern in: d dd ddd dddd ddddd dddddd, m mm (minutes right after
+// an hour code) mmm mmmm, yy yyyy, h hh, n nn, s ss, z zzz, t tt, c, aaa aaaa, e ee, g gg,
+// am/pm, a/p, ampm, "/" and ":", 'quoted' and "quoted" text; every other character stands
+// for itself. Names, formats and separators come from `locale`.
+QString FormatDateTime(
+    const QString &pattern, const QDateTime &moment, const QLocale &locale = QLocale::system());
+
+// Cuts the clock format text at its bars into segments, takes each segment's colour code
+// ("#" and six hex digits, wherever it stands) and fills the rest in with `moment`. Pieces
+// without a code take `fontColor`; pieces left empty are dropped.
+FormatSegments ParseFormat(const QString &format, TColor fontColor, const QDateTime &moment,
+    const QLocale &locale = QLocale::system());
+
+// The pieces before filling in: the pattern with the code removed, and the colour text.
+FormatSegments SplitFormat(const QString &format, TColor fontColor);
+
+// A colour code's colour: two, four or six hex digits give red, red-green or
+// red-green-blue (red in the low byte); "#" is ignored; anything else gives black.
+TColor ColorFromHex(const QString &code);
+
+// The setting's line separator "[#]" and the renderer's text without it.
+inline constexpr const char *kFormatLineSeparator = "[#]";
+QString RemoveLineSeparators(const QString &formatString);
+
+// Text sizes as the digital face measures them, on the device that is drawn on. The height
+// is the font's line height whatever one-line text is given.
+int TextWidth(const QFont &font, const QPaintDevice *device, const QString &text);
+int TextHeight(const QFont &font, const QPaintDevice *device, const QString &text = QStringLiteral("W"));
+
+// Shadow and outline drawn under each segment's text.
+struct TextEffects {
+    bool shadow = false;
+    TColor shadowColor = 0;
+    int shadowX = 2;
+    int shadowY = 2;
+    bool outline = false;
+    TColor outlineColor = 0;
+    int outlineDistance = 1;
+};
+
+// Draws the segments side by side with the painter's font, the whole row centred on a face
+// of `face` size: top (H - TextHeight("W")) div 2, left (W - TextWidth(joined)) div 2, each
+// segment in its box shadow first, then the outline at four offsets, then its own colour.
+void DrawDigital(
+    QPainter &painter, const QSize &face, const FormatSegments &segments, const TextEffects &effects = {});
+
+// --- Format presets: "ztformat.dat", one complete format string per line ---
+
+// The saved format strings in file order; a missing file gives an empty list.
+QStringList LoadFormatPresets(const QString &path, QString *error = nullptr);
+// Rewrites the file atomically with these lines; false and *error on failure.
+bool SaveFormatPresets(const QString &path, const QStringList &presets, QString *error = nullptr);
+// Adds the format string as a new last line, creating the file when missing.
+bool AppendFormatPreset(const QString &path, const QString &formatString, QString *error = nullptr);
+// How the preset window lists one saved string: each line without bars and its first
+// colour code, joined, then " [", the same text filled in with `moment`, and "]".
+QString PresetDisplayText(
+    const QString &formatString, const QDateTime &moment, const QLocale &locale = QLocale::system());
+
+} // namespace zt

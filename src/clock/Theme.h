@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/Color.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <variant>
+#include <vector>
+
+namespace zt {
+
+class TTavrelGrfxClock;
+
+// The complete look of the desktop clock: 64 named values and a picture. Fields are named
+// as the keys of the theme file and declared in file order.
+struct TThemeValues {
+    qint32 bkgtype = 4;
+    TColor bkgwhite = 0x0000FFFF;
+    TColor bkgblack = 0x000000FF;
+    qint32 brdtype = 0;
+    TColor brdwhite = 0x00FF0000;
+    TColor brdblack = 0x000000FF;
+    qint32 brdwidth = 1;
+    bool brdround = false;
+    qint32 brdX = 0;
+    qint32 brdY = 0;
+    bool txtout = false;
+    qint32 txtoutoff = 1;
+    TColor txtoutwhite = 0x00FFFFFF;
+    bool txtshadow = true;
+    TColor txtshadowwhite = 0;
+    qint32 txtshadowX = 2;
+    qint32 txtshadowY = 2;
+    qint32 txtoffX = 6;
+    qint32 txtoffY = 2;
+    QString txtfnt = QStringLiteral("Tahoma|10|clWhite|b");
+    bool clocktype = true;
+    qint32 canvaswidth = 100;
+    qint32 canvasheight = 100;
+    bool AClockUse3D = true;
+    bool AClockRaised = false;
+    qint32 AClockDotType = 0;
+    qint32 AClockDotSize = 2;
+    qint32 AClockDotOffset = 8;
+    qint32 AClockNubmerOffset = 4;
+    TColor AClockDotColor = clSystemBase | 0x10;
+    TColor AClockLight = 0x00FFFFFF;
+    TColor AClockShadow = 0;
+    qint32 AClockNumberType = 0;
+    bool AClockOnly4Numbers = false;
+    bool AClockShowDots = false;
+    bool AClockShowNumbers = true;
+    bool AClockShowSeconds = false;
+    qint32 AClockHrsLength = 1;
+    TColor AClockHrsBorderColor = clSystemBase | 0x10;
+    TColor AClockHrsFillColor = clSystemBase | 0x10;
+    bool AClockHrsTail = false;
+    qint32 AClockHrsTailWidth = 1;
+    qint32 AClockHrsTailPlace = 1;
+    qint32 AClockHrsBrdWidth = 1;
+    bool AClockHrsBkg = false;
+    qint32 AClockMinLength = 1;
+    TColor AClockMinBorderColor = clSystemBase | 0x10;
+    TColor AClockMinFillColor = clSystemBase | 0x10;
+    bool AClockMinTail = false;
+    qint32 AClockMinTailWidth = 1;
+    qint32 AClockMinTailPlace = 1;
+    qint32 AClockMinBrdWidth = 1;
+    bool AClockMinBkg = false;
+    qint32 AClockSecLength = 1;
+    TColor AClockSecBorderColor = clSystemBase | 0x10;
+    TColor AClockSecFillColor = clSystemBase | 0x10;
+    bool AClockSecTail = false;
+    qint32 AClockSecTailWidth = 1;
+    qint32 AClockSecTailPlace = 1;
+    qint32 AClockSecBrdWidth = 1;
+    bool AClockSecBkg = false;
+    qint32 AClockDialOffsetX = 0;
+    qint32 AClockDialOffsetY = 0;
+    qint32 PictureMode = 0;
+
+    // Not one of the 64 values: the theme's 24-bit picture, empty at start-up.
+    QImage Picture;
+
+    // Values only; the picture is compared by its pixels.
+    bool operator==(const TThemeValues &other) const;
+};
+
+// One key of the theme file: its name and the field that holds it.
+struct TThemeKey {
+    enum Type { Integer, Color, Boolean, Text };
+    const char *name;
+    std::variant<qint32 TThemeValues::*, TColor TThemeValues::*, bool TThemeValues::*,
+        QString TThemeValues::*>
+        field;
+    Type type() const { return Type(field.index()); }
+};
+
+// The 64 keys in file order.
+const std::vector<TThemeKey> &ThemeKeys();
+
+// A value as the theme file writes it, and the reading with the current value as fallback.
+QString ThemeValueText(const TThemeValues &values, const TThemeKey &key);
+void SetThemeValueText(TThemeValues &values, const TThemeKey &key, const QString &text);
+
+// Names the theme editor shows for the values of the listed keys.
+QStringList BackgroundTypeNames(); // "bkgtype" 0..8
+QStringList BorderTypeNames(); // "brdtype" 0..7
+QStringList DotTypeNames(); // "AClockDotType"
+QStringList NumberTypeNames(); // "AClockNumberType"
+QStringList PictureModeNames(); // "PictureMode"
+
+// The theme values of the running program, starting at the defaults.
+TThemeValues &ThemeValues();
+
+// The picture as object text ("object TBitmapTavrelMedia" ... "end") and back. A text that
+// does not hold a readable picture returns false and leaves `picture` alone; whatever follows
+// the object's "end" is ignored.
+QString BitmapToString(const QImage &picture);
+bool StringToBitmap(const QString &text, QImage &picture);
+
+// The whole text of a theme file before compression, and its reading into `values`.
+QByteArray ThemeText(const TThemeValues &values);
+void ReadThemeText(const QByteArray &text, TThemeValues &values);
+
+// The file of a theme name: the themes folder of the settings, the name and ".ztth".
+QString ThemeFileName(const QString &themeName);
+
+// Reads a theme file into `values`. A missing, empty or undecodable file changes nothing and
+// reports nothing.
+void LoadThemeFile(const QString &fileName, TThemeValues &values);
+// Writes a theme file, replacing it atomically; creates the folder when missing.
+bool SaveThemeFile(const QString &fileName, const TThemeValues &values);
+// Copies the values and picture into the renderer and forces a full redraw at its next paint.
+void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock);
+
+// The same for the current theme (settings "Theme") and the program's theme values.
+void LoadTheme();
+bool SaveTheme();
+void ApplyTheme(TTavrelGrfxClock &clock);
+
+} // namespace zt

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "clock/ClockRenderer.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace zt {
+
+class TDM;
+
+// The desktop clock: a frameless window without a taskbar entry, sized and shaped by its
+// renderer every second. Key-coloured pixels show what lies behind: per-pixel alpha where a
+// compositor runs, a window mask otherwise.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    // Writes "Program closed" to the log.
+    ~TfrmMain() override;
+
+    TTavrelGrfxClock &renderer() { return m_clock; }
+    // The popup menu, the double-click commands and the tray icon come from the data module.
+    void setDataModule(TDM *dm);
+
+    void ApplyInterfaceSettings();
+    // Moves a window inside the whole desktop, keeping its size.
+    static void KeepInScreen(QWidget *window);
+
+    // The information tooltip; until a factory is set, resting the mouse opens nothing.
+    std::function<QWidget *(QWidget *owner)> tooltipFactory;
+    void ShowTooltip();
+    void CloseTooltip();
+    QWidget *tooltip() const { return m_tooltip; }
+
+    // Runs the popup menu command that a double click is set to.
+    void runDoubleClickAction();
+
+    QTimer tmTip;
+    // Per-pixel alpha (true) or a window mask (false); chosen from the display at creation.
+    bool usesAlpha() const { return m_alpha; }
+    void setUsesAlpha(bool alpha);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
+    void moveEvent(QMoveEvent *) override;
+
+private:
+    void onPainted();
+    void applyOpacity(int percent);
+    void placeTooltip();
+    void moveFinished();
+    QRect workArea() const;
+
+    TTavrelGrfxClock m_clock;
+    TDM *m_dm = nullptr;
+    QPointer<QWidget> m_tooltip;
+    bool m_alpha = false;
+    bool m_menuOpen = false;
+    bool m_mouseInside = false;
+    bool m_tooltipShown = false;
+    // Dragging: the window manager's move where it offers one, else our own.
+    bool m_systemMove = false;
+    bool m_manualDrag = false;
+    QPoint m_dragOffset;
+    QTimer m_moveEnd;
+};
+
+} // namespace zt

@@ -1,0 +1,396 @@
+#include "clock/Theme.h"
+#include "clock/ClockRenderer.h"
+#include "compress/TavrelCompressor.h"
+#include "core/Options.h"
+#include "support/TempDir.h"
+
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+QImage samplePicture(int w = 7, int h = 5)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x * 30, y * 50, (x * y * 7) & 0xFF));
+    return img;
+}
+
+// Every one of the 64 values moved away from its default.
+TThemeValues changedValues()
+{
+    TThemeValues v;
+    int i = 0;
+    for (const TThemeKey &key : ThemeKeys()) {
+        ++i;
+        switch (key.type()) {
+        case TThemeKey::Integer:
+            v.*std::get<TThemeKey::Integer>(key.field) = -1000 + i * 37;
+            break;
+        case TThemeKey::Color:
+            v.*std::get<TThemeKey::Color>(key.field) = RGBColor(i, 255 - i, i * 3);
+            break;
+        case TThemeKey::Boolean:
+            v.*std::get<TThemeKey::Boolean>(key.field) = !(v.*std::get<TThemeKey::Boolean>(key.field));
+            break;
+        case TThemeKey::Text:
+            v.*std::get<TThemeKey::Text>(key.field) = QStringLiteral("DejaVu Serif|14|clRed|bi");
+            break;
+        }
+    }
+    v.Picture = samplePicture();
+    return v;
+}
+
+TEST(ThemeValues, SixtyFourKeysInFileOrder)
+{
+    const auto &keys = ThemeKeys();
+    ASSERT_EQ(keys.size(), 64u);
+    EXPECT_STREQ(keys.front().name, "bkgtype");
+    EXPECT_STREQ(keys[19].name, "txtfnt");
+    EXPECT_STREQ(keys[37].name, "AClockHrsLength");
+    EXPECT_STREQ(keys[45].name, "AClockMinLength");
+    EXPECT_STREQ(keys[53].name, "AClockSecLength");
+    EXPECT_STREQ(keys.back().name, "PictureMode");
+    // A name that begins another name must come first, since keys are found by first match.
+    for (size_t i = 0; i < keys.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(QByteArray(keys[j].name).startsWith(keys[i].name) && i != j)
+                << keys[i].name << " after " << keys[j].name;
+}
+
+TEST(ThemeValues, StartUpDefaultsAsTheFileWritesThem)
+{
+    const TThemeValues v;
+    const auto text = [&](const char *name) {
+        for (const TThemeKey &key : ThemeKeys())
+            if (QByteArray(key.name) == name)
+                return ThemeValueText(v, key);
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(text("bkgtype"), QStringLiteral("4"));
+    EXPECT_EQ(text("bkgwhite"), QStringLiteral("clYellow"));
+    EXPECT_EQ(text("brdround"), QStringLiteral("0"));
+    EXPECT_EQ(text("txtshadow"), QStringLiteral("-1"));
+    EXPECT_EQ(text("txtfnt"), QStringLiteral("Tahoma|10|clWhite|b"));
+    EXPECT_EQ(text("AClockDotColor"), QStringLiteral("clBtnShadow"));
+    EXPECT_TRUE(v.Picture.isNull());
+    EXPECT_EQ(BackgroundTypeNames().size(), 9);
+    EXPECT_EQ(BorderTypeNames().at(7), QStringLiteral("Beveled rectangle"));
+    EXPECT_EQ(PictureModeNames().at(2), QStringLiteral("Title"));
+}
+
+TEST(ThemeFile, RoundTripsAllValuesAndThePicture)
+{
+    test::TempDir dir;
+    const TThemeValues saved = changedValues();
+    ASSERT_TRUE(SaveThemeFile(dir.file(QStringLiteral("sub/t.ztth")), saved));
+    TThemeValues loaded;
+    LoadThemeFile(dir.file(QStringLiteral("sub/t.ztth")), loaded);
+    for (const TThemeKey &key : ThemeKeys())
+        EXPECT_EQ(ThemeValueText(loaded, key), ThemeValueText(saved, key)) << key.name;
+    EXPECT_EQ(loaded.Picture, saved.Picture);
+    EXPECT_TRUE(loaded == saved);
+
+    // An empty picture comes back empty.
+    TThemeValues plain;
+    ASSERT_TRUE(SaveThemeFile(dir.file(QStringLiteral("p.ztth")), plain));
+    loaded = changedValues();
+    LoadThemeFile(dir.file(QStringLiteral("p.ztth")), loaded);
+    EXPECT_TRUE(loaded == plain);
+}
+
+TEST(ThemeFile, TextLayout)
+{
+    TThemeValues v;
+    const QByteArray text = ThemeText(v);
+    EXPECT_TRUE(text.startsWith("object TBitmapTavrelMedia\r\nend\r\n>>>>\rbkgtype=4\rbkgwhite=clYellow\r"));
+    EXPECT_TRUE(text.endsWith("\rPictureMode=0\r"));
+    EXPECT_FALSE(text.mid(text.indexOf(">>>>")).contains('\n')); // key lines end with CR alone
+}
+
+TEST(ThemePicture, ObjectText)
+{
+    EXPECT_EQ(BitmapToString(QImage()), QStringLiteral("object TBitmapTavrelMedia\r\nend\r\n"));
+
+    const QImage pic = samplePicture(9, 3);
+    const QString text = BitmapToString(pic);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.at(0), QStringLiteral("object TBitmapTavrelMedia"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("  Bitmap.Data = {"));
+    EXPECT_EQ(lines.at(2).size(), 4 + 64);
+    EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("    ")));
+    EXPECT_TRUE(lines.at(lines.size() - 3).endsWith(QLatin1Char('}')));
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("end"));
+    EXPECT_EQ(lines.last(), QString());
+
+    // Byte count, then a Windows bitmap file of three bytes a pixel.
+    QString hex;
+    for (int i = 2; i < lines.size() - 2; ++i)
+        hex += lines.at(i).trimmed();
+    hex.chop(1);
+    const QByteArray data = QByteArray::fromHex(hex.toLatin1());
+    EXPECT_EQ(qFromLittleEndian<quint32>(data.constData()), quint32(data.size() - 4));
+    EXPECT_EQ(data.mid(4, 2), QByteArray("BM"));
+    EXPECT_EQ(qFromLittleEndian<quint16>(data.constData() + 4 + 28), 24);
+
+    QImage back;
+    ASSERT_TRUE(StringToBitmap(text + QStringLiteral(">>>>\rbkgtype=1\r"), back));
+    EXPECT_EQ(back, pic);
+}
+
+TEST(ThemePicture, UnreadableTextLeavesThePictureAlone)
+{
+    const QImage before = samplePicture();
+    const QString good = BitmapToString(samplePicture(3, 3));
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("garbage"),
+        QStringLiteral("object TBitmapTavrelMedia\r\n  Bitmap.Data = {0102"), // no closing brace
+        QStringLiteral("object TBitmapTavrelMedia\r\n  Bitmap.Data = {0G}\r\nend"), // not hex
+        QStringLiteral("object TBitmapTavrelMedia\r\n  Bitmap.Data = {FF000000424D}\r\nend"), // count too big
+        QStringLiteral("object TBitmapTavrelMedia\r\n  Bitmap.Data = {02000000AAAA}\r\nend"), // no BM
+        QStringLiteral("object TBitmapTavrelMedia\r\n  Colour = {00}\r\nend"),
+        good.left(good.size() / 2),
+    };
+    for (const QString &text : cases) {
+        QImage pic = before;
+        EXPECT_FALSE(StringToBitmap(text, pic)) << text.left(60).toStdString();
+        EXPECT_EQ(pic, before);
+    }
+}
+
+TEST(ThemeFile, KeyReadingRules)
+{
+    struct Case {
+        const char *section;
+        const char *key;
+        const char *expected;
+    };
+    // Every case starts from the defaults.
+    const Case cases[] = {
+        {">>>>\rtxtoutoff=5\r", "txtout", "0"}, // found inside "txtoutoff": "ff=5" is no boolean
+        {">>>>\rtxtoutoff=5\r", "txtoutoff", "5"},
+        {">>>>\rbkgtype=$1F\r", "bkgtype", "31"},
+        {">>>>\rbkgtype=x\r", "bkgtype", "4"},
+        {">>>>\rbkgtype=\r", "bkgtype", "4"},
+        {">>>>\rbkgtype=99999999999\r", "bkgtype", "4"},
+        {">>>>\rbrdround=TRUE\r", "brdround", "-1"},
+        {">>>>\rbrdround=7\r", "brdround", "-1"},
+        {">>>>\rtxtshadow=false\r", "txtshadow", "0"},
+        {">>>>\rtxtshadow=yes\r", "txtshadow", "-1"},
+        {">>>>\rbkgwhite=clRed\r", "bkgwhite", "clRed"},
+        {">>>>\rbkgwhite=$00123456\r", "bkgwhite", "$00123456"},
+        {">>>>\rbkgwhite=pink\r", "bkgwhite", "clYellow"},
+        {">>>>\rtxtfnt=Lato|12\r", "txtfnt", "Lato|12|clBlack|"},
+        {"bkgtype=2\rbrdtype=3", "brdtype", "3"}, // no marker: the whole text, last value up to the end
+        {"bkgtype 2\r", "bkgtype", "2"}, // the character after the name is skipped, whatever it is
+        {">>>>\r", "txtfnt", "Tahoma|10|clWhite|b"},
+    };
+    for (const Case &c : cases) {
+        TThemeValues v;
+        ReadThemeText(QByteArray(c.section), v);
+        for (const TThemeKey &key : ThemeKeys()) {
+            if (QByteArray(key.name) == c.key) {
+                EXPECT_EQ(ThemeValueText(v, key), QString::fromLatin1(c.expected)) << c.section;
+            }
+        }
+    }
+}
+
+TEST(ThemeFile, AnUnreadableFontEndsTheReading)
+{
+    TThemeValues v;
+    ReadThemeText(">>>>\rbkgtype=2\rtxtfnt=Lato|12|nocolour|\rclocktype=0\r", v);
+    EXPECT_EQ(v.bkgtype, 2);
+    EXPECT_EQ(v.txtfnt, QStringLiteral("Tahoma|10|clWhite|b"));
+    EXPECT_TRUE(v.clocktype);
+}
+
+TEST(ThemeFile, DamagedFilesChangeNothing)
+{
+    test::TempDir dir;
+    TThemeValues big = changedValues();
+    big.Picture = samplePicture(60, 60);
+    const QString good = dir.file(QStringLiteral("good.ztth"));
+    ASSERT_TRUE(SaveThemeFile(good, big));
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+
+    QByteArray noise(3000, '\0');
+    QRandomGenerator rng(42);
+    for (char &c : noise)
+        c = char(rng.bounded(256));
+    const QByteArray damaged[] = {
+        QByteArray(),
+        bytes.left(bytes.size() / 3),
+        noise,
+        QByteArray(500, '\xFF'),
+        TTavrelCompressor().compressText("no theme here at all"),
+    };
+    for (const QByteArray &content : damaged) {
+        dir.write(QStringLiteral("bad.ztth"), content);
+        TThemeValues v;
+        LoadThemeFile(dir.file(QStringLiteral("bad.ztth")), v);
+        EXPECT_TRUE(v == TThemeValues()) << content.size();
+    }
+    TThemeValues v;
+    LoadThemeFile(dir.file(QStringLiteral("missing.ztth")), v);
+    EXPECT_TRUE(v == TThemeValues());
+
+    // A damaged picture section keeps the picture; the keys are still read.
+    TThemeValues withPicture;
+    withPicture.Picture = samplePicture();
+    ReadThemeText(
+        "object TBitmapTavrelMedia\r\n  Bitmap.Data = {00}\r\nend\r\n>>>>\rbkgtype=6\r", withPicture);
+    EXPECT_EQ(withPicture.Picture, samplePicture());
+    EXPECT_EQ(withPicture.bkgtype, 6);
+}
+
+TEST(ThemeFile, CurrentThemeComesFromTheSettings)
+{
+    test::TempDir dir;
+    TOptions &o = Options();
+    const TOptions saved = o;
+    o.FolderThemes = dir.file(QStringLiteral("themes"));
+    o.Theme = QStringLiteral("night");
+    o.ThemeExtension = QStringLiteral(".ztth");
+    EXPECT_EQ(ThemeFileName(o.Theme), dir.file(QStringLiteral("themes/night.ztth")));
+
+    ThemeValues() = changedValues();
+    EXPECT_TRUE(SaveTheme());
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("themes/night.ztth"))));
+    ThemeValues() = TThemeValues();
+    LoadTheme();
+    EXPECT_TRUE(ThemeValues() == changedValues());
+    ThemeValues() = TThemeValues();
+    o = saved;
+}
+
+class ApplyThemeTest : public ::testing::Test {
+protected:
+    ApplyThemeTest() { clock.timer().stop(); }
+    TTavrelGrfxClock clock;
+    TThemeValues v;
+};
+
+TEST_F(ApplyThemeTest, BackgroundTable)
+{
+    struct Case {
+        int bkgtype;
+        TBackgroundKind kind;
+        GradientDirection direction;
+    };
+    const Case cases[] = {
+        {0, TBackgroundKind::None, gdCircle},
+        {1, TBackgroundKind::Gradient, gdCircle},
+        {2, TBackgroundKind::Gradient, gdLeftRight},
+        {3, TBackgroundKind::Gradient, gdTopBottom},
+        {4, TBackgroundKind::Gradient, gdSquare},
+        {5, TBackgroundKind::Gradient, gdCircle},
+        {6, TBackgroundKind::Gradient, gdHorizontal},
+        {7, TBackgroundKind::Gradient, gdVertical},
+        {8, TBackgroundKind::Image, gdCircle},
+        {9, TBackgroundKind::Image, gdCircle},
+        {-1, TBackgroundKind::Image, gdCircle},
+    };
+    for (const Case &c : cases) {
+        clock.Background().Kind = TBackgroundKind::Image;
+        clock.Background().Direction = gdCircle;
+        v.bkgtype = c.bkgtype;
+        ApplyThemeValues(v, clock);
+        EXPECT_EQ(clock.Background().Kind, c.kind) << c.bkgtype;
+        EXPECT_EQ(clock.Background().Direction, c.direction) << c.bkgtype;
+    }
+}
+
+TEST_F(ApplyThemeTest, BorderTable)
+{
+    struct Case {
+        int brdtype;
+        bool round;
+        TBorderKind kind;
+        TBorderShape shape;
+    };
+    const Case cases[] = {
+        {0, true, TBorderKind::None, TBorderShape::Single},
+        {1, false, TBorderKind::Rectangle, TBorderShape::Single},
+        {1, true, TBorderKind::Round, TBorderShape::Single},
+        {2, false, TBorderKind::Rectangle, TBorderShape::Top},
+        {3, false, TBorderKind::Rectangle, TBorderShape::Bottom},
+        {4, false, TBorderKind::Rectangle, TBorderShape::Left},
+        {5, false, TBorderKind::Rectangle, TBorderShape::Right},
+        {6, false, TBorderKind::Rectangle, TBorderShape::HorizontalParallel},
+        {7, true, TBorderKind::Round, TBorderShape::FrameBevel},
+        {8, false, TBorderKind::Rectangle, TBorderShape::Bevel},
+    };
+    for (const Case &c : cases) {
+        clock.Border().Shape = TBorderShape::Bevel;
+        v.brdtype = c.brdtype;
+        v.brdround = c.round;
+        ApplyThemeValues(v, clock);
+        EXPECT_EQ(clock.Border().Kind, c.kind) << c.brdtype;
+        EXPECT_EQ(clock.Border().Shape, c.shape) << c.brdtype;
+    }
+}
+
+TEST_F(ApplyThemeTest, PictureModeTableKeepsTheModeForOtherValues)
+{
+    const std::pair<int, TPictureMode> cases[] = {{0, TPictureMode::Center}, {1, TPictureMode::Stretch},
+        {2, TPictureMode::Tile}, {3, TPictureMode::Tile}};
+    for (const auto &[value, mode] : cases) {
+        v.PictureMode = value;
+        ApplyThemeValues(v, clock);
+        EXPECT_EQ(clock.PictureMode(), mode) << value;
+    }
+}
+
+TEST_F(ApplyThemeTest, SolidColourUsesTheLightColourTwice)
+{
+    v.bkgtype = 1;
+    v.bkgwhite = clRed;
+    v.bkgblack = clBlue;
+    v.clocktype = false;
+    v.canvaswidth = 150;
+    v.canvasheight = 150;
+    v.AClockShowNumbers = false;
+    ApplyThemeValues(v, clock);
+    clock.paintAt(QDateTime(QDate(2010, 6, 7), QTime(0, 0, 0)));
+    EXPECT_EQ(clock.face().size(), QSize(150, 150));
+    EXPECT_EQ(clock.face().pixel(120, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(clock.face().pixel(10, 140), qRgb(255, 0, 0));
+}
+
+TEST_F(ApplyThemeTest, FieldsAndTheRebuildFlag)
+{
+    v = changedValues();
+    v.clocktype = true;
+    v.txtfnt = QStringLiteral("Lato|16|clLime|i");
+    v.AClockHrsLength = 0x150; // low eight bits
+    clock.paintAt(QDateTime(QDate(2010, 6, 7), QTime(0, 0, 0)));
+    ASSERT_FALSE(clock.rebuildPending());
+    const int width = clock.Width();
+    ApplyThemeValues(v, clock);
+    EXPECT_TRUE(clock.rebuildPending());
+    EXPECT_EQ(clock.Font().name, QStringLiteral("Lato"));
+    EXPECT_EQ(clock.Font().color, clLime);
+    EXPECT_TRUE(clock.Font().italic);
+    EXPECT_EQ(clock.Appearance(), TClockAppearance::Digital);
+    EXPECT_EQ(clock.Width(), width); // the digital face sizes itself
+    EXPECT_EQ(clock.AnalogClock().HrsLength, 0x50);
+    EXPECT_EQ(clock.AnalogClock().DotType, dtRect);
+    EXPECT_EQ(clock.AnalogClock().NumberType, TNumberType::Roman);
+    EXPECT_EQ(clock.AnalogClock().DialOffsetX, v.AClockDialOffsetX);
+    EXPECT_EQ(clock.Text().ShadowColor, v.txtshadowwhite);
+    EXPECT_EQ(clock.Text().OffsetX, v.txtoffX);
+    EXPECT_EQ(clock.Border().XRound, v.brdX);
+    EXPECT_EQ(clock.Picture(), v.Picture);
+}
+
+} // namespace
