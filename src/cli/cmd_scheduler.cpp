@@ -1,0 +1,211 @@
+// The scheduler commands: pattern, due, simulate, events list.
+#include "cli/Command.h"
+#include "core/DataFolder.h"
+#include "core/Error.h"
+#include "core/Options.h"
+#include "platform/Clock.h"
+#include "platform/Notifier.h"
+#include "scheduler/EventExecutor.h"
+#include "scheduler/MyEvents.h"
+#include "scheduler/Patterns.h"
+#include "scheduler/Scheduler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace zt::cli {
+namespace {
+
+const QString kMomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+bool parseMoment(const QString &text, QDateTime *moment)
+{
+    *moment = QDateTime::fromString(text, kMomentFormat);
+    return moment->isValid();
+}
+
+bool parseInt(const QString &text, int lo, int hi, int *value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok);
+    return ok && *value >= lo && *value <= hi;
+}
+
+void loadEvents(TMyEvents &events, const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        throw Error(QStringLiteral("no such file: %1").arg(file));
+    events.LoadFromFile(file);
+}
+
+int pattern(QStringList args)
+{
+    const bool days = takeFlag(args, QStringLiteral("--days"));
+    if (args.size() != 2)
+        return fail(QStringLiteral("usage: pattern [--days] PATTERN VALUE"));
+    int value;
+    if (days ? !parseInt(args[1], 1, 7, &value) : !parseInt(args[1], 0, 65535, &value))
+        return fail(QStringLiteral("not a %1: %2").arg(days ? "day 1..7" : "value 0..65535", args[1]));
+    const bool match = days ? DaysMatch(args[0], value) : PatternMatches(args[0], value);
+    out(match ? QStringLiteral("match") : QStringLiteral("no match"));
+    return 0;
+}
+
+int due(QStringList args)
+{
+    QString at;
+    QDateTime moment;
+    if (!takeOption(args, QStringLiteral("--at"), &at) || args.size() != 1)
+        return fail(QStringLiteral("usage: due EVENTS_FILE --at \"yyyy-mm-dd hh:nn:ss\""));
+    if (!parseMoment(at, &moment))
+        return fail(QStringLiteral("not a moment of the form yyyy-mm-dd hh:nn:ss: %1").arg(at));
+    TMyEvents events;
+    loadEvents(events, args[0]);
+    const TMomentParts parts = TMomentParts::of(moment);
+    for (int i = 0; i < events.Count(); ++i)
+        if (IsDue(events.Items(i), parts))
+            out(QString::number(i) + QLatin1Char('\t') + oneLine(events.Items(i).Name));
+    return 0;
+}
+
+// Stands still at the moment of the simulated tick.
+class SimClock final : public Clock {
+public:
+    QDateTime now() const override { return moment; }
+    QDateTime moment;
+};
+
+// Prints each run of an active event instead of performing it.
+class RecordingExecutor final : public EventExecutor {
+public:
+    RecordingExecutor(const TMyEvents &events, const SimClock &clock)
+        : m_events(events)
+        , m_clock(clock)
+    {
+    }
+    void ExecuteEvent(TMyEvent &e) override
+    {
+        if (!e.Active)
+            return;
+        out(m_clock.moment.toString(kMomentFormat) + QLatin1Char('\t')
+            + QString::number(m_events.IndexOfID(e.ID())) + QLatin1Char('\t') + oneLine(e.Name));
+    }
+
+private:
+    const TMyEvents &m_events;
+    const SimClock &m_clock;
+};
+
+// Tick errors go to stderr as they happen; the command then ends with exit code 2.
+class StderrNotifier final : public Notifier {
+public:
+    void notify(const QString &title, const QString &text, int) override
+    {
+        fail(title + QStringLiteral(": ") + text);
+        failed = true;
+    }
+    bool failed = false;
+};
+
+int simulate(QStringList args)
+{
+    QString from, seconds;
+    QDateTime start;
+    int n;
+    if (!takeOption(args, QStringLiteral("--from"), &from)
+        || !takeOption(args, QStringLiteral("--seconds"), &seconds) || args.size() != 1)
+        return fail(QStringLiteral("usage: simulate EVENTS_FILE --from \"yyyy-mm-dd hh:nn:ss\" --seconds N"));
+    if (!parseMoment(from, &start))
+        return fail(QStringLiteral("not a moment of the form yyyy-mm-dd hh:nn:ss: %1").arg(from));
+    if (!parseInt(seconds, 0, 100000000, &n))
+        return fail(QStringLiteral("not a number of seconds: %1").arg(seconds));
+    if (!QFileInfo(args[0]).isFile())
+        return fail(QStringLiteral("no such file: %1").arg(args[0]));
+
+    // The tick saves and reloads the file when an event is done: give it a private copy.
+    QTemporaryDir tmp;
+    const QString copy = tmp.filePath(QStringLiteral("events.ini"));
+    if (!tmp.isValid() || !QFile::copy(args[0], copy))
+        return fail(QStringLiteral("cannot copy %1 to a temporary folder").arg(args[0]));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+
+    TMyEvents events;
+    events.LoadFromFile(copy);
+    TOptions options;
+    options.EventsFile = copy;
+    options.StartMoment = start;
+    options.FirstTick = true;
+    SimClock clock;
+    clock.moment = start;
+    RecordingExecutor executor(events, clock);
+    StderrNotifier notices;
+    setNotifier(&notices);
+    TScheduler scheduler(events, executor, options);
+    scheduler.setClock(&clock);
+    scheduler.setMessagePump([] {});
+    // The start actions run just before the first tick, as at program start.
+    if (n > 0)
+        scheduler.RunStartEvents();
+    for (int k = 0; k < n; ++k) {
+        clock.moment = start.addSecs(k);
+        scheduler.EventsTick();
+    }
+    setNotifier(nullptr);
+    for (int i = 0; i < events.Count(); ++i) {
+        const TMyEvent &e = events.Items(i);
+        out(QStringLiteral("final\t%1\t%2\t%3\t%4")
+                .arg(i)
+                .arg(int(e.Active))
+                .arg(e.EffortWas)
+                .arg(int(e.MarkAsDeleted)));
+    }
+    return notices.failed ? 2 : 0;
+}
+
+int eventsList(QStringList args)
+{
+    QString dir;
+    if (args.value(0) != QLatin1String("list"))
+        return fail(QStringLiteral("usage: events list [--dir DIR]"));
+    args.removeFirst();
+    if (!takeOption(args, QStringLiteral("--dir"), &dir))
+        dir = DataFolder();
+    if (!args.isEmpty())
+        return fail(QStringLiteral("usage: events list [--dir DIR]"));
+    if (!QFileInfo(dir).isDir())
+        return fail(QStringLiteral("no such folder: %1").arg(dir));
+    TMyEvents events;
+    events.LoadFromFile(QDir(dir).filePath(QStringLiteral("events.ini"))); // missing: no events
+    for (int i = 0; i < events.Count(); ++i)
+        out(QString::number(i) + QLatin1Char('\t') + oneLine(events.Items(i).Name) + QLatin1Char('\t')
+            + events.DescribeEvent(i));
+    return 0;
+}
+
+// Errors of the collection (unreadable file, ...) end the command with exit code 2.
+template<int (*F)(QStringList)> int guarded(const QStringList &args)
+{
+    try {
+        return F(args);
+    } catch (const Error &e) {
+        return fail(e.message());
+    }
+}
+
+Registration patternCmd({"pattern", "pattern [--days] PATTERN VALUE", guarded<pattern>});
+Registration dueCmd({"due", "due EVENTS_FILE --at \"yyyy-mm-dd hh:nn:ss\"", guarded<due>});
+Registration simulateCmd(
+    {"simulate", "simulate EVENTS_FILE --from \"yyyy-mm-dd hh:nn:ss\" --seconds N", guarded<simulate>});
+Registration eventsCmd({"events", "events list [--dir DIR]", guarded<eventsList>});
+
+} // namespace
+} // namespace zt::cli

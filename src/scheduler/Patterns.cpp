@@ -1,0 +1,228 @@
+#include "scheduler/Patterns.h"
+
+#include "platform/Clock.h"
+#include "scheduler/MyEvent.h"
+
+#include <climits>
+
+namespace zt {
+
+namespace {
+
+// A whole decimal number with an optional sign; false when there is anything else or it
+// does not fit an int.
+bool wholeNumber(QStringView text, int *value)
+{
+    if (text.isEmpty())
+        return false;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-')) {
+        negative = text.at(0) == QLatin1Char('-');
+        i = 1;
+    }
+    if (i == text.size())
+        return false;
+    qint64 v = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+        if (v > qint64(INT_MAX) + 1)
+            return false;
+    }
+    v = negative ? -v : v;
+    if (v > INT_MAX)
+        return false;
+    *value = int(v);
+    return true;
+}
+
+QString num(int n)
+{
+    return QString::number(n);
+}
+
+} // namespace
+
+TCompiledPattern TCompiledPattern::compile(QStringView pattern)
+{
+    // Upper and lower case cannot change whether a text is "*", "x/N" or a number, so only
+    // the surrounding blanks are removed.
+    const QStringView p = pattern.trimmed();
+    TCompiledPattern c;
+    if (p.isEmpty())
+        return c;
+    if (p == u"*") {
+        c.kind = Any;
+        return c;
+    }
+    const qsizetype slash = p.indexOf(QLatin1Char('/'));
+    int n = 0;
+    if (slash >= 0) {
+        if (wholeNumber(p.mid(slash + 1).trimmed(), &n) && n != 0) {
+            // N of -1 has every value as a multiple, and keeps % away from INT_MIN / -1.
+            c.kind = (n == 1 || n == -1) ? Any : Multiple;
+            c.n = n;
+        }
+        return c;
+    }
+    if (wholeNumber(p, &n)) {
+        c.kind = Exact;
+        c.n = n;
+    }
+    return c;
+}
+
+TCompiledDays TCompiledDays::compile(QStringView pattern)
+{
+    TCompiledDays c;
+    if (pattern == u"*") {
+        c.mask = 0xFE;
+        return c;
+    }
+    for (const QChar ch : pattern)
+        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('7'))
+            c.mask |= std::uint8_t(1u << (ch.unicode() - u'0'));
+    return c;
+}
+
+TMomentParts TMomentParts::of(const QDateTime &moment)
+{
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return {d.year(), d.month(), d.weekNumber(), d.day(), t.hour(), t.minute(), t.second(), d.dayOfWeek()};
+}
+
+bool PatternMatches(QStringView pattern, int value)
+{
+    return TCompiledPattern::compile(pattern).matches(value);
+}
+
+bool DaysMatch(QStringView pattern, int isoDayOfWeek)
+{
+    return isoDayOfWeek >= 1 && isoDayOfWeek <= 7 && TCompiledDays::compile(pattern).matches(isoDayOfWeek);
+}
+
+bool IsDue(const TMyEvent &event, const TMomentParts &m)
+{
+    // The most selective components first: most events fail on the second or the minute.
+    const TCompiledSchedule &s = event.compiledSchedule();
+    return s.second.matches(m.second) && s.minute.matches(m.minute) && s.hour.matches(m.hour)
+        && s.day.matches(m.day) && s.days.matches(m.dayOfWeek) && s.month.matches(m.month)
+        && s.week.matches(m.week) && s.year.matches(m.year);
+}
+
+bool IsDue(const TMyEvent &event, const QDateTime &moment)
+{
+    return IsDue(event, TMomentParts::of(moment));
+}
+
+const TCompiledSchedule &TMyEvent::compiledSchedule() const
+{
+    const QString *fields[8] = {&Year, &Month, &Week, &Day, &Hour, &Minute, &Second, &Days};
+    bool same = m_compiled.valid;
+    for (int i = 0; i < 8 && same; ++i)
+        same = fields[i]->constData() == m_compiled.sources[i].constData()
+            && fields[i]->size() == m_compiled.sources[i].size();
+    if (same)
+        return m_compiled.schedule;
+    for (int i = 0; i < 8; ++i)
+        m_compiled.sources[i] = *fields[i];
+    TCompiledSchedule &s = m_compiled.schedule;
+    s.year = TCompiledPattern::compile(Year);
+    s.month = TCompiledPattern::compile(Month);
+    s.week = TCompiledPattern::compile(Week);
+    s.day = TCompiledPattern::compile(Day);
+    s.hour = TCompiledPattern::compile(Hour);
+    s.minute = TCompiledPattern::compile(Minute);
+    s.second = TCompiledPattern::compile(Second);
+    s.days = TCompiledDays::compile(Days);
+    m_compiled.valid = true;
+    return s;
+}
+
+void EncodeSchedule(TMyEvent &e, int type, const TScheduleInputs &in)
+{
+    const QString any = QStringLiteral("*");
+    const QString h = num(in.time.hour()), m = num(in.time.minute()), s = num(in.time.second());
+    auto set = [&](QString y, QString mo, QString d, QString hh, QString mm, QString ss, QString days) {
+        e.Year = y;
+        e.Month = mo;
+        e.Day = d;
+        e.Hour = hh;
+        e.Minute = mm;
+        e.Second = ss;
+        e.Week = any;
+        e.Days = days;
+        e.EventSchIndex = type;
+    };
+    switch (type) {
+    case stOnce:
+        set(num(in.date.year()), num(in.date.month()), num(in.date.day()), h, m, s, any);
+        break;
+    case stMinutely:
+        set(any, any, any, any, QStringLiteral("*/") + num(in.every), any, any);
+        break;
+    case stHourly:
+        set(any, any, any, QStringLiteral("*/") + num(in.every), num(in.minute), any, any);
+        break;
+    case stDaily: {
+        QString days;
+        for (int d = 0; d < 7; ++d)
+            if (in.dailyDays[d])
+                days += QChar(u'1' + d);
+        set(any, any, any, h, m, s, (days.isEmpty() || days.size() == 7) ? any : days);
+        break;
+    }
+    case stWeekly:
+        set(any, any, any, h, m, s, num(in.weekday));
+        break;
+    case stMonthly:
+        set(any, any, num(in.monthDay), h, m, s, any);
+        break;
+    case stAnnually:
+        set(any, num(in.date.month()), num(in.date.day()), h, m, s, any);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// A pattern read back as a number: "*" and the empty text give the fallback.
+bool patternNumber(const QString &pattern, int fallback, int *value)
+{
+    const QStringView p = QStringView(pattern).trimmed();
+    if (p.isEmpty() || p == u"*") {
+        *value = fallback;
+        return true;
+    }
+    return wholeNumber(p, value);
+}
+
+} // namespace
+
+TDateTime PatternTime(const QString &hour, const QString &minute, const QString &second)
+{
+    int h, m, s;
+    if (patternNumber(hour, 0, &h) && patternNumber(minute, 0, &m) && patternNumber(second, 0, &s)
+        && QTime::isValid(h, m, s, 0))
+        return EncodeDateTime(QDate(1899, 12, 30), QTime(h, m, s));
+    return DateTimeFromQ(clock().now());
+}
+
+TDateTime PatternDate(const QString &year, const QString &month, const QString &day)
+{
+    const QDateTime now = clock().now();
+    const QDate today = now.date();
+    int y, m, d;
+    if (patternNumber(year, today.year(), &y) && patternNumber(month, today.month(), &m)
+        && patternNumber(day, today.day(), &d) && QDate::isValid(y, m, d))
+        return EncodeDateTime(QDate(y, m, d));
+    return DateTimeFromQ(now);
+}
+
+} // namespace zt

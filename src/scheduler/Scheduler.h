@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Options.h"
+
+#include <QDateTime>
+#include <functional>
+
+namespace zt {
+
+class Clock;
+class EventExecutor;
+class TMyEvent;
+class TMyEvents;
+
+// The scheduler tick: once a second it tests every event against the moment, keeps the
+// bookkeeping of arming, run counts, deadlines and the done mark, hands the events that run
+// to the executor, and saves and reloads the events file when an event has become done.
+//
+// Decisions this class makes:
+// - The end date of an "End date" deadline is the last day on which the event may run.
+// - Events that start "When programm start" run once, from RunStartEvents() (called by the
+//   start actions), with the same deadline and done bookkeeping; the tick leaves them alone.
+// - A tick also tests each second skipped since the previous tick, up to 60, so a late timer
+//   never loses an event due in one second only. A longer gap (a suspended machine) is logged
+//   and not replayed; a tick within an already tested second tests nothing.
+// - A tick entered again while another is running (the message pump, an action that waits)
+//   saves at once when it has to, but the reload happens only when the outermost tick ends,
+//   after a final save. Events are shared objects, so whoever holds one keeps a valid event.
+class TScheduler {
+public:
+    TScheduler(TMyEvents &events, EventExecutor &executor, TOptions &options = Options());
+
+    // The time source; nullptr means the program's clock.
+    void setClock(const class Clock *clock) { m_clock = clock; }
+    // Lets the user interface work between events; by default processes pending messages.
+    void setMessagePump(std::function<void()> pump) { m_pump = std::move(pump); }
+
+    // The handler of the one-second timer. Errors end the tick and are shown as notices.
+    void EventsTick();
+    // Runs each "When programm start" event once.
+    void RunStartEvents();
+
+    // The last second the tick has tested.
+    const QDateTime &lastMoment() const { return m_last; }
+
+private:
+    QDateTime now() const;
+    QDateTime chooseMoment();
+    void testSecondsUpTo(const QDateTime &moment, bool *mustSave);
+    void testMoment(const QDateTime &moment, bool *mustSave);
+    // Steps of an armed, due event; true when the executor was called.
+    bool runDue(TMyEvent &event, qint64 momentDay, bool disarm, bool *mustSave);
+    void finish(bool mustSave);
+    void save();
+    void failed(const QString &message, bool mustSave);
+
+    TMyEvents &m_events;
+    EventExecutor &m_executor;
+    TOptions &m_options;
+    const class Clock *m_clock = nullptr;
+    std::function<void()> m_pump;
+    QDateTime m_last;
+    int m_depth = 0;
+    bool m_reloadPending = false;
+    bool m_saveOwed = false;
+    bool m_saving = false;
+};
+
+} // namespace zt

@@ -1,0 +1,317 @@
+#include "scheduler/Scheduler.h"
+#include "core/Error.h"
+#include "scheduler/EventExecutor.h"
+#include "scheduler/MyEvents.h"
+#include "support/Fakes.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+QDateTime at(const char *hms) // a moment of 6 May 2024
+{
+    return QDateTime(
+        QDate(2024, 5, 6), QTime::fromString(QString::fromLatin1(hms), QStringLiteral("HH:mm:ss")));
+}
+
+// Records each call; "runs" are the calls for active events, which would perform an action.
+class RecordingExecutor final : public EventExecutor {
+public:
+    void ExecuteEvent(TMyEvent &e) override
+    {
+        ++calls;
+        if (e.Active)
+            runs.push_back(
+                e.Name + QLatin1Char('@') + zt::clock().now().toString(QStringLiteral("HH:mm:ss")));
+        if (hook)
+            hook(e);
+    }
+    int calls = 0;
+    QStringList runs;
+    std::function<void(TMyEvent &)> hook;
+};
+
+class Scheduler : public ::testing::Test {
+protected:
+    Scheduler()
+    {
+        options.EventsFile = data.dir().file(QStringLiteral("events.ini"));
+        options.FirstTick = false;
+        scheduler.setMessagePump([] {});
+    }
+
+    // An active event due at every moment whose second and minute match.
+    TMyEvent &add(const char *name, const char *second, const char *minute = "*")
+    {
+        TMyEvent &e = events.Add();
+        e.Name = QString::fromLatin1(name);
+        e.Active = true;
+        e.Year = e.Month = e.Week = e.Day = e.Hour = e.Days = QStringLiteral("*");
+        e.Second = QString::fromLatin1(second);
+        e.Minute = QString::fromLatin1(minute);
+        return e;
+    }
+    // One tick per second from the clock's moment up to and including the last one.
+    void tickThrough(const char *last)
+    {
+        for (const QDateTime end = at(last); clock.now() <= end; clock.advance(1))
+            scheduler.EventsTick();
+    }
+    QByteArray file() const { return data.dir().read(QStringLiteral("events.ini")); }
+
+    test::TestData data;
+    test::FakeClock clock {at("09:59:58")};
+    test::FakeNotifier notices;
+    TMyEvents events;
+    RecordingExecutor executor;
+    TOptions options;
+    TScheduler scheduler {events, executor, options};
+};
+
+} // namespace
+
+TEST_F(Scheduler, MinutelyEventRunsAtTheFirstTickOfEachDueMinute)
+{
+    add("every", "*", "*/1");
+    add("quarter", "*", "*/15");
+    add("even seconds", "*/2", "0"); // re-armed by each tick at which it is not due
+    tickThrough("10:16:30");
+    QStringList expected = {QStringLiteral("every@09:59:58")};
+    for (int m = 0; m <= 16; ++m)
+        expected << QStringLiteral("every@10:%1:00").arg(m, 2, 10, QLatin1Char('0'));
+    for (int s = 0; s < 60; s += 2)
+        expected << QStringLiteral("even seconds@10:00:%1").arg(s, 2, 10, QLatin1Char('0'));
+    expected << QStringLiteral("quarter@10:00:00") << QStringLiteral("quarter@10:15:00");
+    QStringList runs = executor.runs;
+    runs.sort();
+    expected.sort();
+    EXPECT_EQ(runs, expected);
+    EXPECT_FALSE(file().size()); // nothing became done: nothing saved
+}
+
+TEST_F(Scheduler, OnceEventRunsInItsSecondAndIsThenDone)
+{
+    TMyEvent &e = add("once", "5", "0");
+    e.Year = QStringLiteral("2024");
+    e.Month = QStringLiteral("5");
+    e.Day = QStringLiteral("6");
+    e.Hour = QStringLiteral("10");
+    e.DeleteAfter = true;
+    const int oldId = e.ID();
+    tickThrough("10:02:00");
+    EXPECT_EQ(executor.runs, QStringList {QStringLiteral("once@10:00:05")});
+    ASSERT_EQ(events.Count(), 1);
+    const TMyEvent &reloaded = events.Items(0);
+    EXPECT_NE(reloaded.ID(), oldId); // saved, then rebuilt from the file
+    EXPECT_FALSE(reloaded.Active);
+    EXPECT_TRUE(reloaded.MarkAsDeleted);
+    EXPECT_EQ(DateTimeToQ(reloaded.DateLastM), at("10:00:05"));
+    EXPECT_TRUE(file().contains("Deleted=1"));
+}
+
+TEST_F(Scheduler, AfterDeadlineRunsNTimesThenEndsWithoutRunning)
+{
+    TMyEvent &e = add("twice", "*", "*/1");
+    e.Deadline = e.FinishType = e.DeleteAfter = true;
+    e.EffortAll = 2;
+    clock.set(at("10:00:00"));
+    tickThrough("10:01:58");
+    EXPECT_EQ(
+        executor.runs, (QStringList {QStringLiteral("twice@10:00:00"), QStringLiteral("twice@10:01:00")}));
+    EXPECT_TRUE(file().isEmpty());
+    tickThrough("10:03:30");
+    EXPECT_EQ(executor.runs.size(), 2);
+    EXPECT_EQ(executor.calls, 2);
+    const TMyEvent &r = events.Items(0);
+    EXPECT_EQ(r.EffortWas, 2);
+    EXPECT_FALSE(r.Active);
+    EXPECT_TRUE(r.MarkAsDeleted);
+    EXPECT_TRUE(file().contains("Deleted=1"));
+}
+
+TEST_F(Scheduler, DeleteAfterWithoutDeadlineRunsOnce)
+{
+    TMyEvent &e = add("one shot", "*", "*/1");
+    e.DeleteAfter = true;
+    clock.set(at("10:00:00"));
+    tickThrough("10:05:00");
+    EXPECT_EQ(executor.runs, QStringList {QStringLiteral("one shot@10:00:00")});
+    EXPECT_EQ(executor.calls, 1);
+    EXPECT_TRUE(events.Items(0).MarkAsDeleted);
+    EXPECT_FALSE(events.Items(0).Active);
+    EXPECT_TRUE(file().contains("Deleted=1"));
+}
+
+TEST_F(Scheduler, EndDateIsTheLastDayOnWhichTheEventRuns)
+{
+    struct Case {
+        int finishOffsetDays;
+        bool runs;
+    };
+    for (const Case c : {Case {-1, false}, Case {0, true}, Case {1, true}}) {
+        TMyEvents local;
+        RecordingExecutor rec;
+        TOptions opts = options;
+        TScheduler s(local, rec, opts);
+        s.setMessagePump([] {});
+        TMyEvent &e = local.Add();
+        e.Active = true;
+        e.Year = e.Month = e.Week = e.Day = e.Hour = e.Minute = e.Second = e.Days = QStringLiteral("*");
+        e.Deadline = true;
+        e.FinishType = false;
+        e.DateFinish = EncodeDateTime(QDate(2024, 5, 6).addDays(c.finishOffsetDays));
+        clock.set(at("23:59:59"));
+        s.EventsTick();
+        EXPECT_EQ(rec.runs.size(), c.runs ? 1 : 0) << c.finishOffsetDays;
+        EXPECT_EQ(e.Active, c.runs) << c.finishOffsetDays;
+        EXPECT_FALSE(e.MarkAsDeleted); // DeleteAfter is off: inactive, not done
+    }
+}
+
+TEST_F(Scheduler, InactiveEventsCountRunsWithoutActing)
+{
+    TMyEvent &e = add("inactive", "*", "*/1");
+    e.Active = false;
+    e.Deadline = e.FinishType = true;
+    e.EffortAll = 5;
+    clock.set(at("10:00:00"));
+    tickThrough("10:06:30");
+    EXPECT_TRUE(executor.runs.isEmpty());
+    EXPECT_EQ(executor.calls, 5);
+    EXPECT_EQ(events.Items(0).EffortWas, 5);
+    EXPECT_GT(events.Items(0).DateLastM, 0);
+}
+
+TEST_F(Scheduler, FirstTickTestsTheStartMoment)
+{
+    TMyEvent &e = add("once", "5", "0");
+    e.Hour = QStringLiteral("10");
+    options.FirstTick = true;
+    options.StartMoment = at("10:00:05");
+    clock.set(at("10:00:07"));
+    tickThrough("10:00:20");
+    EXPECT_FALSE(options.FirstTick);
+    EXPECT_EQ(executor.runs, QStringList {QStringLiteral("once@10:00:07")});
+    EXPECT_EQ(DateTimeToQ(e.DateLastM), at("10:00:07")); // the wall clock, not the tested moment
+}
+
+TEST_F(Scheduler, LateTicksCatchUpSkippedSecondsButNotLongGaps)
+{
+    add("at 05", "5", "0");
+    add("at 02:30", "30", "2");
+    add("each minute", "*", "*");
+    for (const char *t : {"10:00:04", "10:00:06", "10:00:59", "10:00:59", "10:05:00"}) {
+        clock.set(at(t));
+        scheduler.EventsTick();
+    }
+    EXPECT_EQ(executor.runs,
+        (QStringList {QStringLiteral("each minute@10:00:04"), QStringLiteral("at 05@10:00:06"),
+            QStringLiteral("each minute@10:05:00")}));
+    EXPECT_TRUE(data.log().contains("241 seconds passed since the previous tick"));
+    // The clock set back: the earlier moment is tested, nothing replayed.
+    clock.set(at("09:00:00"));
+    scheduler.EventsTick();
+    EXPECT_EQ(scheduler.lastMoment(), at("09:00:00"));
+}
+
+TEST_F(Scheduler, ErrorsAreReportedAndTheNextTickGoesOn)
+{
+    data.dir().write(QStringLiteral("blocker"), "x");
+    options.EventsFile = data.dir().file(QStringLiteral("blocker/events.ini"));
+    add("done at once", "*").DeleteAfter = true;
+    add("throws", "*");
+    add("after the throw", "*");
+    executor.hook = [](TMyEvent &e) {
+        if (e.Name == QLatin1String("throws") && e.RunPointer == false && e.EffortWas++ == 0)
+            throw Error(QStringLiteral("action failed"));
+    };
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    ASSERT_EQ(notices.texts.size(), 1);
+    EXPECT_EQ(notices.titles.first(), QStringLiteral("Zentick - Error"));
+    EXPECT_EQ(notices.texts.first(), QStringLiteral("action failed"));
+    EXPECT_EQ(executor.runs.size(), 2); // the tick ended at the failing event
+    clock.advance(1);
+    scheduler.EventsTick(); // the event after it runs now, and the owed save fails
+    EXPECT_TRUE(executor.runs.contains(QStringLiteral("after the throw@10:00:01")));
+    ASSERT_EQ(notices.texts.size(), 2);
+    EXPECT_EQ(events.Count(), 3);
+    EXPECT_TRUE(events.Items(0).MarkAsDeleted);
+    clock.advance(1);
+    scheduler.EventsTick(); // a failed save is not tried again every second
+    EXPECT_EQ(notices.texts.size(), 2);
+}
+
+TEST_F(Scheduler, NestedTicksKeepEveryDoneMark)
+{
+    TMyEvent &outer = add("outer", "0", "0");
+    outer.DeleteAfter = true;
+    TMyEvent &inner = add("inner", "1", "0");
+    inner.DeleteAfter = true;
+    add("later", "*/1", "0"); // after the others: the outer tick reaches it after the reload was due
+    // The action of "outer" keeps the interface working for two seconds; ticks run inside it.
+    executor.hook = [this](TMyEvent &e) {
+        if (e.Name != QLatin1String("outer"))
+            return;
+        scheduler.EventsTick(); // same second: tests nothing
+        clock.advance(1);
+        scheduler.EventsTick(); // "inner" runs and is done: saved now, reloaded later
+        EXPECT_EQ(events.Items(0).ID(), e.ID());
+        clock.advance(1);
+    };
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    EXPECT_EQ(events.Count(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(events.Items(i).MarkAsDeleted) << i;
+        EXPECT_FALSE(events.Items(i).Active) << i;
+    }
+    tickThrough("10:01:05");
+    EXPECT_EQ(executor.runs.filter(QStringLiteral("outer")).size(), 1);
+    EXPECT_EQ(executor.runs.filter(QStringLiteral("inner")).size(), 1);
+    TMyEvents fromFile;
+    fromFile.LoadFromFile(options.EventsFile);
+    EXPECT_TRUE(fromFile.Items(0).MarkAsDeleted);
+    EXPECT_TRUE(fromFile.Items(1).MarkAsDeleted);
+}
+
+TEST_F(Scheduler, AnActionThatEmptiesTheCollectionEndsTheTickSafely)
+{
+    add("clears", "*");
+    add("second", "*");
+    executor.hook = [this](TMyEvent &e) {
+        events.Clear();
+        e.Name = QStringLiteral("still valid"); // the tick still holds it
+    };
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    EXPECT_EQ(executor.runs, QStringList {QStringLiteral("clears@10:00:00")});
+    EXPECT_TRUE(notices.texts.isEmpty());
+}
+
+TEST_F(Scheduler, StartEventsRunOnceFromTheStartActionsOnly)
+{
+    TMyEvent &e = add("at start", "*");
+    e.StartType = true;
+    e.DeleteAfter = true;
+    TMyEvent &counted = add("start twice", "*");
+    counted.StartType = true;
+    counted.Deadline = counted.FinishType = true;
+    counted.EffortAll = 2;
+    clock.set(at("10:00:00"));
+    tickThrough("10:00:03");
+    EXPECT_TRUE(executor.runs.isEmpty()); // the tick leaves them to the start actions
+    scheduler.RunStartEvents();
+    EXPECT_EQ(executor.runs,
+        (QStringList {QStringLiteral("at start@10:00:04"), QStringLiteral("start twice@10:00:04")}));
+    EXPECT_TRUE(events.Items(0).MarkAsDeleted);
+    EXPECT_TRUE(file().contains("Deleted=1"));
+    scheduler.RunStartEvents(); // a later program start: the done one stays done
+    scheduler.RunStartEvents();
+    EXPECT_EQ(executor.runs.size(), 3);
+    EXPECT_EQ(events.Items(1).EffortWas, 2);
+    EXPECT_FALSE(events.Items(1).Active);
+}
