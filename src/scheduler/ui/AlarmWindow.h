@@ -1,0 +1,64 @@
+#pragma once
+
+#include "controls/ui/PanelWidget.h"
+
+#include <QSize>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace zt {
+
+// The to-do alarm window: a header, a close button and the item's text, cascading from the
+// top-left corner through the alarm windows' own slots. It is kept and shown again at each
+// repeat of its item's alarm.
+class TfrmDisplayPro : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmDisplayPro(QWidget *parent = nullptr);
+    ~TfrmDisplayPro() override;
+
+    PanelWidget *pMain;
+    PanelWidget *pHeader;
+    QToolButton *SpeedButton1; // "X"
+    QPlainTextEdit *txtText;
+    QMenu *pmHeader;
+    QAction *Done1, *Close1;
+
+    int ItemPosition = -1; // the to-do item's position
+    bool NoItem = false; // no to-do item stands behind the window
+
+    void setHeader(const QString &text);
+    void setText(const QString &text);
+    QString text() const;
+
+    int slot() const { return m_slot; }
+    // Taken when the window is next shown; a window on the screen keeps its place.
+    void setSlot(int slot);
+    bool holdsPlace() const { return m_placed; }
+
+    // Closes the window and gives its slot back, once per showing; "Done" tells the item's
+    // owner that the user marked it done.
+    void closeAlarm(bool done);
+
+Q_SIGNALS:
+    // The window of a to-do item was closed (done: through "Done"). Not sent with NoItem.
+    void alarmClosed(int itemPosition, bool done);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void layOut();
+
+    int m_slot = 0;
+    bool m_open = false; // shown and not yet closed
+    bool m_placed = false; // holds a place in its slot
+    QSize m_takenSize;
+};
+
+} // namespace zt

@@ -1,0 +1,222 @@
+#include "scheduler/ui/MessageWindow.h"
+
+#include "core/Encodings.h"
+#include "core/Language.h"
+#include "core/ui/DataModule.h"
+#include "scheduler/MyEvents.h"
+#include "scheduler/ReminderSlots.h"
+#include "scheduler/ui/ScreenSlots.h"
+#include "scheduler/ui/WindowDragger.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+
+namespace zt {
+
+TfrmDisplay::TfrmDisplay(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , pMain(new PanelWidget(this))
+    , ledIcon(new QLabel(pMain))
+    , lbl1(new QLabel(pMain))
+    , pmPopup(new QMenu(this))
+{
+    setObjectName(QStringLiteral("frmDisplay"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+
+    pMain->setObjectName(QStringLiteral("pMain"));
+    TTavrelPanel &p = pMain->panel();
+    p.setFillType(ftTavrelGradient);
+    p.setFillBlackColor(16770250);
+    p.setBorderLightColor(8404992);
+    p.setBorderShadowColor(16744448);
+    p.setBorderType(ttRoundBorder);
+    p.setBorderXRound(4);
+    p.setBorderYRound(4);
+
+    ledIcon->setObjectName(QStringLiteral("ledIcon"));
+    ledIcon->setFixedSize(32, 32);
+    ledIcon->setScaledContents(true);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl1->setTextFormat(Qt::PlainText);
+    lbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl1->setMargin(0);
+    lbl1->setIndent(0);
+
+    tmClose.setInterval(5000);
+    connect(&tmClose, &QTimer::timeout, this, &TfrmDisplay::closeTimerFired);
+
+    pmPopup->setObjectName(QStringLiteral("pmPopup"));
+    Close1 = pmPopup->addAction(Lang("actions", "Close"));
+    Close1->setObjectName(QStringLiteral("Close1"));
+    connect(Close1, &QAction::triggered, this, &TfrmDisplay::ReleaseWindow);
+    pMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pMain, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { pmPopup->popup(pMain->mapToGlobal(at)); });
+
+    auto *dragger = new WindowDragger(this);
+    dragger->watch(pMain);
+    dragger->watch(lbl1);
+    dragger->watch(ledIcon);
+}
+
+// A window freed while it still holds a place (its event deleted, the program ending) gives
+// the place back, so the slot does not drift.
+TfrmDisplay::~TfrmDisplay()
+{
+    if (m_placed)
+        ScreenSlots().give(SlotSet::Message, m_slot, m_takenSize);
+}
+
+void TfrmDisplay::setText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lbl1->setText(shown);
+    if (isVisible())
+        layOut();
+}
+
+QString TfrmDisplay::text() const
+{
+    return lbl1->text();
+}
+
+void TfrmDisplay::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+}
+
+void TfrmDisplay::setIcon(const QPixmap &icon)
+{
+    ledIcon->setPixmap(icon);
+}
+
+void TfrmDisplay::setSlot(int slot)
+{
+    if (!m_placed)
+        m_slot = slot;
+}
+
+void TfrmDisplay::ApplyLook(const QString &fontText, const QString &panelStyleText)
+{
+    const TFontSpec font = TextToFont(fontText);
+    const TPanelStyle style = TextToPanelStyle(panelStyleText);
+    lbl1->setFont(font.toQFont());
+    QPalette palette = lbl1->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(font.color));
+    lbl1->setPalette(palette);
+
+    TTavrelPanel &p = pMain->panel();
+    p.setFillLightColor(style.color1);
+    p.setFillBlackColor(style.color2);
+    p.setBorderLightColor(style.borderColor);
+    p.setBevelWidth(style.borderWidth);
+    p.setBorderView(style.borderShown ? tvMyBorder : tvNoBorder);
+    const int direction = PanelDirectionForFillType(style.fillType);
+    if (direction == -1) {
+        p.setFillType(ftDefault);
+    } else if (direction >= 0) {
+        p.setFillType(ftTavrelGradient);
+        p.setFillDirection(direction);
+    }
+    if (isVisible())
+        layOut();
+}
+
+// The label takes its text's size, wrapping at 255 pixels when it would be 256 or wider;
+// the panel and the window take the size around icon and label.
+void TfrmDisplay::layOut()
+{
+    lbl1->setWordWrap(false);
+    QSize label = lbl1->sizeHint();
+    if (m_wordWrap && label.width() > kMessageWrapWidth) {
+        lbl1->setWordWrap(true);
+        label = QSize(kMessageWrapWidth, lbl1->heightForWidth(kMessageWrapWidth));
+    }
+    const TMessageLayout l = LayoutMessage(label, pMain->panel().BevelWidth(), ledIcon->size());
+    ledIcon->move(l.icon);
+    lbl1->setGeometry(QRect(l.label, label));
+    pMain->setGeometry(QRect(QPoint(0, 0), l.panel));
+    resize(l.panel);
+}
+
+void TfrmDisplay::showEvent(QShowEvent *event)
+{
+    layOut();
+    if (!m_placed && !m_released) {
+        TReminderSlots &slots = ScreenSlots();
+        m_takenSize = size();
+        move(slots.take(SlotSet::Message, m_slot, m_takenSize));
+        m_placed = m_slot >= 0 && m_slot < kSlotCount;
+    }
+    QWidget::showEvent(event);
+}
+
+void TfrmDisplay::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    ReleaseWindow();
+}
+
+void TfrmDisplay::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+void TfrmDisplay::closeTimerFired()
+{
+    tmClose.stop();
+    if (SlideOut && (m_slot == 1 || m_slot == 3)) {
+        // The user interface keeps working while the window slides; the window may be
+        // released, or freed, meanwhile.
+        const QPointer<TfrmDisplay> self(this);
+        const int bottom = ScreenSlots().screen().height();
+        while (self && !m_released && y() < bottom) {
+            move(x(), y() + 1);
+            QCoreApplication::processEvents();
+        }
+        if (!self)
+            return;
+    }
+    ReleaseWindow();
+}
+
+void TfrmDisplay::ReleaseWindow()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    if (m_placed)
+        ScreenSlots().give(SlotSet::Message, m_slot, m_takenSize);
+    m_placed = false;
+    m_slot = -1;
+    tmClose.stop();
+    hide();
+    freeSelf();
+}
+
+void TfrmDisplay::freeSelf()
+{
+    if (Summary) {
+        if (TDM *dm = DM()) {
+            connect(
+                &dm->tmFreeInfoForm, &QTimer::timeout, this, &QObject::deleteLater, Qt::SingleShotConnection);
+            dm->tmFreeInfoForm.start();
+            return;
+        }
+    } else {
+        TMyEvents &events = MyEvents();
+        const int position = events.IndexOfID(EventID);
+        if (position >= 0 && events.Items(position).MessageWindow.data() == this)
+            events.ReleaseEventWindow(position);
+    }
+    deleteLater();
+}
+
+} // namespace zt

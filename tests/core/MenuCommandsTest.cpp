@@ -1,0 +1,193 @@
+#include "core/ui/MenuCommands.h"
+#include "core/ui/DataModule.h"
+#include "platform/Launcher.h"
+#include "platform/WindowManager.h"
+#include "support/App.h"
+#include "support/Fakes.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+// Knows a fixed set of programs and records what it is asked to start or open.
+class FakeLauncher final : public Launcher {
+public:
+    FakeLauncher() { setLauncher(this); }
+    ~FakeLauncher() override { setLauncher(nullptr); }
+    bool programExists(const QString &program) const override { return installed.contains(program); }
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        started << TCommandLine {program, arguments};
+        return true;
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return urlsOpen;
+    }
+    QSet<QString> installed;
+    QList<TCommandLine> started;
+    QList<QUrl> opened;
+    bool urlsOpen = true;
+};
+
+// A desktop of made-up windows; iconifying only records the request.
+class FakeWindowManager final : public WindowManager {
+public:
+    FakeWindowManager() { setWindowManager(this); }
+    ~FakeWindowManager() override { setWindowManager(nullptr); }
+    QList<TopLevelWindow> topLevelWindows() override { return windows; }
+    bool iconify(WindowId id) override
+    {
+        iconified << id;
+        return id != refuses;
+    }
+    QList<TopLevelWindow> windows;
+    QList<WindowId> iconified;
+    WindowId refuses = 0;
+};
+
+TopLevelWindow window(WindowId id, TopLevelWindow::Kind kind = TopLevelWindow::Normal)
+{
+    TopLevelWindow w;
+    w.id = id;
+    w.kind = kind;
+    w.pid = 1000 + id;
+    return w;
+}
+
+} // namespace
+
+TEST(MenuCommands, SystemDateTimeTakesTheFirstSettingsProgramThatExists)
+{
+    const auto tdc = QStringLiteral("timedatectl");
+    struct Case {
+        QStringList installed;
+        std::optional<TCommandLine> command;
+    } cases[] = {
+        {{"gnome-control-center", "systemsettings", "timedatectl", "xterm"},
+            TCommandLine {"gnome-control-center", {"datetime"}}},
+        {{"systemsettings", "timedatectl"}, TCommandLine {"systemsettings", {"kcm_clock"}}},
+        {{"timedatectl", "gnome-terminal", "xterm"}, TCommandLine {"xterm", {"-hold", "-e", tdc}}},
+        {{"timedatectl", "gnome-terminal", "x-terminal-emulator"},
+            TCommandLine {"x-terminal-emulator", {"-e", tdc}}},
+        {{"timedatectl", "gnome-terminal"}, TCommandLine {"gnome-terminal", {"--", tdc}}},
+        {{"timedatectl"}, std::nullopt}, // no terminal to show it in
+        {{"xterm"}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto command
+            = SystemDateTimeCommand([&](const QString &program) { return c.installed.contains(program); });
+        EXPECT_EQ(command, c.command) << c.installed.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(MenuCommands, OnlyOtherProgramsVisibleOrdinaryWindowsAreMinimised)
+{
+    const qint64 ourPid = 77;
+    auto with = [](TopLevelWindow w, auto change) {
+        change(w);
+        return w;
+    };
+    struct Case {
+        const char *name;
+        TopLevelWindow window;
+        bool minimised;
+    } cases[] = {
+        {"normal", window(1), true},
+        {"dialog", window(2, TopLevelWindow::Dialog), true},
+        {"desktop", window(3, TopLevelWindow::Desktop), false},
+        {"dock", window(4, TopLevelWindow::Dock), false},
+        {"utility or splash", window(5, TopLevelWindow::Other), false},
+        {"not viewable", with(window(6), [](auto &w) { w.viewable = false; }), false},
+        {"already minimised", with(window(7), [](auto &w) { w.minimised = true; }), false},
+        {"kept above", with(window(8), [](auto &w) { w.above = true; }), false},
+        {"ours by ID", window(9), false},
+        {"ours by process", with(window(10), [&](auto &w) { w.pid = ourPid; }), false},
+        {"no process given", with(window(11), [](auto &w) { w.pid = -1; }), true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShouldMinimize(c.window, {9}, ourPid), c.minimised) << c.name;
+
+    FakeWindowManager wm;
+    for (const Case &c : cases)
+        wm.windows << c.window;
+    wm.refuses = 11;
+    EXPECT_EQ(zt::MinimizeAllWindows(wm, {9}, ourPid), 2) << "a refused request is not counted";
+    EXPECT_EQ(wm.iconified, (QList<WindowId> {1, 2, 11}));
+}
+
+TEST(MenuCommands, ConnectMenuCommandsEnablesAndRunsTheItems)
+{
+    test::app();
+    test::TestData data;
+    test::FakeNotifier notices;
+    FakeLauncher launcher;
+    FakeWindowManager wm;
+    TDM dm;
+    const QList<QAction *> items
+        = {dm.mnuSystemDateTime, dm.mnuMinimizeAllwindows, dm.mnuHomepage, dm.mnuBagreport, dm.mnuAbout};
+    for (QAction *a : items)
+        EXPECT_FALSE(a->isEnabled());
+    ConnectMenuCommands(dm);
+    for (QAction *a : items)
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+
+    launcher.installed = {QStringLiteral("systemsettings")};
+    dm.mnuSystemDateTime->trigger();
+    EXPECT_EQ(launcher.started, (QList<TCommandLine> {{"systemsettings", {"kcm_clock"}}}));
+    launcher.installed.clear();
+    dm.mnuSystemDateTime->trigger(); // nothing to start: quietly nothing
+    EXPECT_EQ(launcher.started.size(), 1);
+
+    wm.windows = {window(5)};
+    dm.mnuMinimizeAllwindows->trigger();
+    EXPECT_EQ(wm.iconified, QList<WindowId> {5});
+
+    dm.mnuHomepage->trigger();
+    dm.mnuBagreport->trigger();
+    ASSERT_EQ(launcher.opened.size(), 2);
+    EXPECT_EQ(launcher.opened[0].scheme(), QStringLiteral("https"));
+    EXPECT_EQ(launcher.opened[1].scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(launcher.opened[1].toString().endsWith(QStringLiteral("bug report!")));
+    EXPECT_TRUE(notices.titles.isEmpty());
+
+    launcher.urlsOpen = false;
+    dm.mnuBagreport->trigger();
+    EXPECT_EQ(notices.titles, QStringList {QStringLiteral("Zentick - Error")}) << "the title \"Error\"";
+    EXPECT_TRUE(data.log().contains("Error : Cannot open mailto:"));
+    EXPECT_EQ(notices.lastSeconds, 4);
+}
+
+TEST(MenuCommands, AboutShowsNameVersionAndDisclaimerAndCloses)
+{
+    test::app();
+    TDM dm;
+    ConnectMenuCommands(dm);
+    QString name, version, disclaimer;
+    bool hadClose = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *about = QApplication::activeModalWidget();
+        ASSERT_NE(about, nullptr);
+        name = about->findChild<QLabel *>(QStringLiteral("lblName"))->text();
+        version = about->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
+        disclaimer = about->findChild<QLabel *>(QStringLiteral("lblDisclaimer"))->text();
+        auto *close = about->findChild<QPushButton *>(QStringLiteral("cmdClose"));
+        hadClose = close != nullptr;
+        if (close)
+            close->click();
+    });
+    dm.mnuAbout->trigger(); // returns once Close was clicked
+    EXPECT_EQ(name, QStringLiteral("Zentick"));
+    EXPECT_TRUE(version.startsWith(QStringLiteral("Version "))) << version.toStdString();
+    EXPECT_TRUE(disclaimer.contains(QStringLiteral("warranty")));
+    EXPECT_TRUE(hadClose);
+}

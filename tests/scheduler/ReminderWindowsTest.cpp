@@ -1,0 +1,372 @@
+#include "controls/ui/CalendarWidget.h"
+#include "core/Encodings.h"
+#include "core/Error.h"
+#include "core/ui/DataModule.h"
+#include "scheduler/MyEvents.h"
+#include "scheduler/ReminderSlots.h"
+#include "scheduler/ui/AlarmWindow.h"
+#include "scheduler/ui/ListWindow.h"
+#include "scheduler/ui/MessageWindow.h"
+#include "scheduler/ui/ShutdownWindow.h"
+#include "support/App.h"
+#include "support/Fakes.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+const QSize kScreen(1024, 768);
+
+void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class ReminderWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::app();
+        ReminderSlots().reset(kScreen);
+    }
+    void TearDown() override
+    {
+        for (const QPointer<TfrmDisplay> &w : m_windows)
+            delete w.data();
+        runDeferredDeletes();
+        ReminderSlots().reset(QSize());
+    }
+    const TSlotValues &messageSlots() const { return ReminderSlots().values(SlotSet::Message); }
+    const TSlotValues &alarmSlots() const { return ReminderSlots().values(SlotSet::Alarm); }
+
+    // A message window freed by the test if it is still there at the end.
+    TfrmDisplay *message(const QString &text, int slot)
+    {
+        auto *w = new TfrmDisplay;
+        m_windows << w;
+        w->setText(text);
+        w->setSlot(slot);
+        return w;
+    }
+
+private:
+    QList<QPointer<TfrmDisplay>> m_windows;
+};
+
+} // namespace
+
+TEST_F(ReminderWindows, MessageWindowsStackInTheirSlotAndGiveItBackOnce)
+{
+    TfrmDisplay *a = message(QStringLiteral("first"), 0);
+    TfrmDisplay *b = message(QStringLiteral("second"), 0);
+    TfrmDisplay *c = message(QStringLiteral("third"), 0);
+    a->show();
+    b->show();
+    c->show();
+    const int h = a->height();
+    EXPECT_EQ(a->pos(), QPoint(1, 1));
+    EXPECT_EQ(b->pos(), QPoint(1, 1 + h + 1));
+    EXPECT_EQ(c->pos(), QPoint(1, 1 + 2 * (h + 1)));
+    EXPECT_EQ(messageSlots().top0, 1 + 3 * (h + 1));
+
+    // The close item, then the desktop closing it, then a direct call: one give-back.
+    QPointer<TfrmDisplay> closed(a);
+    a->Close1->trigger();
+    EXPECT_EQ(a->slot(), -1);
+    EXPECT_FALSE(a->isVisible());
+    a->close();
+    a->ReleaseWindow();
+    EXPECT_EQ(messageSlots().top0, 1 + 2 * (h + 1));
+    runDeferredDeletes();
+    EXPECT_TRUE(closed.isNull());
+}
+
+TEST_F(ReminderWindows, MessageWindowLaysOutAroundIconAndText)
+{
+    TfrmDisplay *w = message(QStringLiteral("short"), 2);
+    w->show();
+    const int b = w->pMain->panel().BevelWidth();
+    EXPECT_EQ(w->ledIcon->geometry(), QRect(b + 1, b + 1, 32, 32));
+    EXPECT_EQ(w->lbl1->y(), b + 1 + 32 + 2);
+    EXPECT_EQ(w->size(), w->pMain->size());
+    EXPECT_EQ(w->lbl1->x(), (w->width() - w->lbl1->width()) / 2) << "label centred";
+    EXPECT_EQ(w->pos(), QPoint(1024 - w->width() - 1, 1)) << "top-right slot";
+    EXPECT_FALSE(w->lbl1->wordWrap());
+}
+
+TEST_F(ReminderWindows, LongTextsWrapAt255Pixels)
+{
+    TfrmDisplay *w
+        = message(QString(20, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("word ")), 0);
+    w->show();
+    EXPECT_TRUE(w->lbl1->wordWrap());
+    EXPECT_EQ(w->lbl1->width(), 255);
+    EXPECT_GT(w->lbl1->height(), 2 * w->lbl1->fontMetrics().height() - 1);
+
+    TfrmDisplay *summary = message(w->text(), 1);
+    summary->setWordWrap(false);
+    summary->show();
+    EXPECT_GT(summary->lbl1->width(), 255);
+}
+
+TEST_F(ReminderWindows, LineBreaksOfTheMessageBreakTheLabel)
+{
+    TfrmDisplay *w = message(QStringLiteral("one\rtwo\r\nthree"), 0);
+    EXPECT_EQ(w->text(), QStringLiteral("one\ntwo\nthree"));
+}
+
+TEST_F(ReminderWindows, AWindowReusedWhileOpenKeepsItsPlace)
+{
+    TfrmDisplay *w = message(QStringLiteral("first run"), 0);
+    w->show();
+    const QPoint at = w->pos();
+    const TSlotValues before = messageSlots();
+    w->setSlot(3);
+    w->setText(QStringLiteral("second run, a little longer"));
+    w->show();
+    EXPECT_EQ(w->pos(), at);
+    EXPECT_EQ(w->slot(), 0);
+    EXPECT_EQ(messageSlots(), before);
+    EXPECT_EQ(w->text(), QStringLiteral("second run, a little longer"));
+}
+
+TEST_F(ReminderWindows, ApplyLookSetsFontAndPanel)
+{
+    TfrmDisplay *w = message(QStringLiteral("look"), 0);
+    TFontSpec font;
+    font.name = QStringLiteral("Courier");
+    font.size = 14;
+    font.bold = true;
+    font.color = clRed;
+    TPanelStyle style;
+    style.fillType = 3; // diamond: the square pattern
+    style.color1 = 0x00FF00;
+    style.color2 = 0x0000FF;
+    style.borderShown = false;
+    style.borderWidth = 3;
+    style.borderColor = 0x123456;
+    w->ApplyLook(FontToText(font), PanelStyleToText(style));
+    const TTavrelPanel &p = w->pMain->panel();
+    EXPECT_EQ(p.FillType(), int(ftTavrelGradient));
+    EXPECT_EQ(p.FillDirection(), int(fdSquare));
+    EXPECT_EQ(p.FillLightColor(), 0x00FF00u);
+    EXPECT_EQ(p.FillBlackColor(), 0x0000FFu);
+    EXPECT_EQ(p.BorderLightColor(), 0x123456u);
+    EXPECT_EQ(p.BevelWidth(), 3);
+    EXPECT_EQ(p.BorderView(), tvNoBorder);
+    EXPECT_EQ(w->lbl1->font().pointSize(), 14);
+    EXPECT_TRUE(w->lbl1->font().bold());
+    EXPECT_EQ(w->lbl1->palette().color(QPalette::WindowText), ToQColor(clRed));
+
+    style.fillType = 0;
+    w->ApplyLook(FontToText(font), PanelStyleToText(style));
+    EXPECT_EQ(p.FillType(), int(ftDefault));
+    EXPECT_THROW(w->ApplyLook(FontToText(font), QStringLiteral("0|clNoSuchColour|clRed|0|1|clRed")), Error);
+    EXPECT_EQ(p.FillType(), int(ftDefault));
+}
+
+TEST_F(ReminderWindows, AnEventsWindowIsFreedWithOrWithoutItsEvent)
+{
+    TMyEvents &events = MyEvents();
+    events.Clear();
+    TMyEvent &e = events.Add();
+    TfrmDisplay *w = message(QStringLiteral("event"), 0);
+    QPointer<TfrmDisplay> window(w);
+    e.MessageWindow = w;
+    w->EventID = e.ID();
+    w->show();
+    w->ReleaseWindow();
+    EXPECT_TRUE(e.MessageWindow.isNull());
+    runDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+
+    TfrmDisplay *orphan = message(QStringLiteral("deleted event"), 0);
+    window = orphan;
+    orphan->EventID = e.ID();
+    events.Clear();
+    orphan->show();
+    orphan->close();
+    runDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(messageSlots().top0, 1);
+}
+
+TEST_F(ReminderWindows, AWindowFreedFromOutsideGivesItsPlaceBack)
+{
+    TMyEvents &events = MyEvents();
+    events.Clear();
+    TMyEvent &e = events.Add();
+    TfrmDisplay *w = message(QStringLiteral("its event is deleted"), 0);
+    e.MessageWindow = w;
+    w->show();
+    EXPECT_GT(messageSlots().top0, 1);
+    events.ReleaseEventWindow(0);
+    runDeferredDeletes();
+    EXPECT_EQ(messageSlots().top0, 1);
+    events.Clear();
+}
+
+TEST_F(ReminderWindows, TheSummaryIsFreedThroughTheDataModule)
+{
+    TDM dm;
+    TfrmDisplay *w = message(QStringLiteral("summary"), 1);
+    QPointer<TfrmDisplay> window(w);
+    w->Summary = true;
+    w->show();
+    w->ReleaseWindow();
+    EXPECT_TRUE(dm.tmFreeInfoForm.isActive());
+    runDeferredDeletes();
+    EXPECT_FALSE(window.isNull()) << "kept until the data module's timer";
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    runDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ReminderWindows, TheCloseTimerSlidesABottomWindowOffTheScreen)
+{
+    TfrmDisplay *w = message(QStringLiteral("sliding"), 3);
+    QPointer<TfrmDisplay> window(w);
+    w->SlideOut = true;
+    w->show();
+    int lowest = w->y();
+    // Each step lets the user interface work: the window's own moves show how far it went.
+    QTimer probe;
+    QObject::connect(
+        &probe, &QTimer::timeout, w, [&] { lowest = std::max(lowest, window ? window->y() : lowest); });
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    w->tmClose.setInterval(1);
+    w->tmClose.start();
+    probe.start(0);
+    loop.exec();
+    runDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_GT(lowest, 700);
+    EXPECT_EQ(messageSlots().bottom3, 768);
+}
+
+TEST_F(ReminderWindows, AlarmWindowsCascadeAndCloseOnce)
+{
+    test::TestData data;
+    TfrmDisplayPro a, b;
+    a.setText(QStringLiteral("Buy milk"));
+    a.ItemPosition = 4;
+    b.NoItem = true;
+    QList<std::pair<int, bool>> closed;
+    QObject::connect(&a, &TfrmDisplayPro::alarmClosed, [&](int item, bool done) {
+        closed.append({item, done});
+    });
+    QObject::connect(&b, &TfrmDisplayPro::alarmClosed, [&](int item, bool done) {
+        closed.append({item, done});
+    });
+    a.show();
+    b.show();
+    EXPECT_EQ(a.pos(), QPoint(1, 1));
+    EXPECT_EQ(b.pos(), QPoint(9, 9));
+    EXPECT_GE(a.width(), 150);
+    EXPECT_GE(a.height(), 40);
+    EXPECT_TRUE(data.log().contains("Todo has occurred : Buy milk \r\n")
+        || data.log().contains("Todo has occurred : Buy milk \n"))
+        << data.log().toStdString();
+
+    a.Done1->trigger();
+    a.Close1->trigger();
+    a.close();
+    EXPECT_EQ(closed, (QList<std::pair<int, bool>> {{4, true}}));
+    EXPECT_EQ(alarmSlots().top0, 9);
+    EXPECT_EQ(a.slot(), 0);
+    b.SpeedButton1->click();
+    EXPECT_EQ(closed.size(), 1) << "no item behind the window";
+    EXPECT_EQ(alarmSlots().top0, 1);
+
+    a.show(); // the next repeat takes the slot again
+    EXPECT_EQ(a.pos(), QPoint(1, 1));
+    a.close();
+    EXPECT_EQ(closed.last(), std::make_pair(4, false));
+}
+
+TEST_F(ReminderWindows, ListSortsByHeaderClicksAndPaintsRowsAlternately)
+{
+    TfrmDisplayList w;
+    w.addRow(QStringLiteral("bravo"), QStringLiteral("2"));
+    w.addRow(QStringLiteral("Alpha"), QStringLiteral("10"));
+    w.addRow(QStringLiteral("charlie"), QStringLiteral("1"));
+    auto column = [&](int c) {
+        QStringList texts;
+        for (int row = 0; row < w.lvcList->topLevelItemCount(); ++row)
+            texts << w.lvcList->topLevelItem(row)->text(c);
+        return texts.join(QLatin1Char(' '));
+    };
+    struct Click {
+        int column;
+        const char *firstColumn;
+        bool ascending;
+    } clicks[] = {
+        {0, "Alpha bravo charlie", true}, // the column sorted last at creation turns round
+        {1, "bravo Alpha charlie", false}, // another column: descending ("2" "10" "1")
+        {1, "charlie Alpha bravo", true},
+        {0, "charlie bravo Alpha", false},
+    };
+    for (const Click &c : clicks) {
+        w.sortByColumnClick(c.column);
+        EXPECT_EQ(column(0), QLatin1String(c.firstColumn)) << "click on " << c.column;
+        EXPECT_EQ(w.ascending(), c.ascending);
+    }
+    for (int row = 0; row < 3; ++row) {
+        const QColor expected = row % 2 == 0 ? QColor(0xF6, 0xF6, 0xF6) : QColor(Qt::white);
+        EXPECT_EQ(w.lvcList->topLevelItem(row)->background(1).color(), expected) << row;
+    }
+}
+
+TEST_F(ReminderWindows, ListCalendarsShowThisMonthAndTheNext)
+{
+    struct Case {
+        QDate today;
+        int month1, year2, month2;
+        QDate second;
+    } cases[] = {
+        {QDate(2024, 12, 31), 12, 2025, 1, QDate(2025, 1, 31)},
+        {QDate(2024, 1, 31), 1, 2024, 2, QDate(2024, 2, 29)},
+    };
+    for (const Case &c : cases) {
+        test::FakeClock clock(QDateTime(c.today, QTime(12, 0)));
+        TfrmDisplayList w;
+        w.show();
+        EXPECT_EQ(w.ztCal1->calendar().month(), c.month1);
+        EXPECT_EQ(w.ztCal2->calendar().year(), c.year2);
+        EXPECT_EQ(w.ztCal2->calendar().month(), c.month2);
+        EXPECT_EQ(w.ztCal2->calendar().Date(), c.second);
+        w.hide();
+    }
+}
+
+TEST_F(ReminderWindows, ShutdownIsConfirmedByOKOrByTheEndOfTheCountdown)
+{
+    struct Case {
+        const char *button; // nullptr: nobody answers
+        bool confirmed;
+    } cases[] = {{nullptr, true}, {"cmdOK", true}, {"cmdClose", false}};
+    for (const Case &c : cases) {
+        TfrmShutdown w;
+        w.setQuestion(QStringLiteral("Reboot?\n"));
+        w.setCountdown(c.button ? 60000 : 50);
+        if (c.button)
+            QTimer::singleShot(0, &w, [&] { w.findChild<QPushButton *>(QLatin1String(c.button))->click(); });
+        EXPECT_EQ(w.exec() == QDialog::Accepted, c.confirmed) << (c.button ? c.button : "timeout");
+        EXPECT_EQ(w.lblQuestion->text(), QStringLiteral("Reboot?\n"));
+        EXPECT_FALSE(w.tmCountdown.isActive());
+    }
+}
