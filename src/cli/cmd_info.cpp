@@ -1,0 +1,111 @@
+#include "cli/Command.h"
+#include "controls/CalendarGrid.h"
+#include "core/Error.h"
+#include "info/Astronomy.h"
+#include "info/SystemInfo.h"
+#include "platform/Clock.h"
+
+namespace {
+
+using namespace zt::cli;
+
+// The tooltip's moon values for one moment, one "name<TAB>value" line each.
+int moon(QStringList args)
+{
+    QString at;
+    QDateTime moment = zt::clock().now();
+    if (takeOption(args, QStringLiteral("--at"), &at)) {
+        moment = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!moment.isValid())
+            return fail(QStringLiteral("--at wants \"yyyy-mm-dd hh:nn:ss\", not \"%1\"").arg(at));
+    }
+    if (!args.isEmpty())
+        return fail(QStringLiteral("usage: moon [--at \"yyyy-mm-dd hh:nn:ss\"]"));
+    const zt::TMoonInfo m = zt::ComputeMoonInfo(zt::ToDateTimeValue(moment));
+    const auto line = [](const char *name, const QString &value) {
+        out(QLatin1String(name) + QLatin1Char('\t') + value);
+    };
+    line("distance_km", QString::number(m.distance, 'f', 1));
+    line("age_days", QString::number(m.age, 'f', 3));
+    line("illuminated_fraction", QString::number(m.illuminated, 'f', 4));
+    line("last_new", zt::DateTimeValueText(m.lastNew));
+    line("next_first_quarter", zt::DateTimeValueText(m.firstQuarter));
+    line("next_full", zt::DateTimeValueText(m.full));
+    line("next_last_quarter", zt::DateTimeValueText(m.lastQuarter));
+    line("next_new", zt::DateTimeValueText(m.nextNew));
+    return 0;
+}
+
+// The month grid: per row the week number and the seven day numbers, tab-separated.
+int calendar(QStringList args)
+{
+    const QString usage
+        = QStringLiteral("usage: calendar --year Y --month M [--first-day monday|...|sunday]");
+    QString yearText, monthText, firstText;
+    if (!takeOption(args, QStringLiteral("--year"), &yearText)
+        || !takeOption(args, QStringLiteral("--month"), &monthText))
+        return fail(usage);
+    int firstWeekday = zt::CalendarGrid::LocaleFirstWeekday(QLocale::system());
+    if (takeOption(args, QStringLiteral("--first-day"), &firstText)) {
+        static const char *const names[]
+            = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+        firstWeekday = 0;
+        for (int i = 0; i < 7; ++i)
+            if (firstText.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+                firstWeekday = i + 1;
+        if (firstWeekday == 0)
+            return fail(QStringLiteral("unknown first day \"%1\"").arg(firstText));
+    }
+    bool okYear = false, okMonth = false;
+    const int year = yearText.toInt(&okYear);
+    const int month = monthText.toInt(&okMonth);
+    if (!args.isEmpty() || !okYear || !okMonth || month < 1 || month > 12 || year < 1 || year > 9999)
+        return fail(usage);
+    for (int row = 0; row < 6; ++row) {
+        QString text = QString::number(zt::CalendarGrid::RowWeekNumber(year, month, firstWeekday, row));
+        for (int column = 0; column < 7; ++column)
+            text += QLatin1Char('\t')
+                + QString::number(
+                    zt::CalendarGrid::CellDate(year, month, firstWeekday, 7 * row + column).day());
+        out(text);
+    }
+    return 0;
+}
+
+// What the tooltip's head shows; the usage is that of processor 0 over the speed measurement.
+int sysinfo(const QStringList &args)
+{
+    if (!args.isEmpty())
+        return fail(QStringLiteral("usage: sysinfo"));
+    zt::TCpuUsageSampler sampler;
+    QString usage = QStringLiteral("unknown");
+    bool sampled = false;
+    try {
+        sampler.CollectCpuUsage();
+        sampled = true;
+    } catch (const zt::Error &) {
+    }
+    const double mhz = zt::MeasureCpuSpeed();
+    if (sampled) {
+        try {
+            sampler.CollectCpuUsage();
+            usage = QString::number(sampler.CpuUsage(0) * 100, 'f', 2);
+        } catch (const zt::Error &e) {
+            usage = e.message();
+        }
+    }
+    out(QStringLiteral("version\t") + zt::WindowsVersionName());
+    out(QStringLiteral("cpu_mhz\t") + QString::number(mhz, 'f', 2));
+    out(QStringLiteral("cpu_usage\t") + usage);
+    return 0;
+}
+
+const Registration regMoon({"moon", "moon [--at \"yyyy-mm-dd hh:nn:ss\"]  (the tooltip's moon values)",
+    [](const QStringList &args) { return moon(args); }});
+const Registration regCalendar(
+    {"calendar", "calendar --year Y --month M [--first-day monday|...|sunday]  (week numbers and day grid)",
+        [](const QStringList &args) { return calendar(args); }});
+const Registration regSysinfo({"sysinfo", "sysinfo  (version, CPU speed in MHz, CPU usage in percent)",
+    [](const QStringList &args) { return sysinfo(args); }});
+
+} // namespace

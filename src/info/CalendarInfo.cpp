@@ -1,0 +1,346 @@
+#include "info/CalendarInfo.h"
+
+#include "clock/FormatString.h"
+#include "core/Language.h"
+#include "core/Options.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace zt {
+
+namespace {
+
+constexpr double kEarthRadiusKm = 6378.15;
+constexpr const char *kVersionText = "2.65";
+
+QColor qc(TColor c)
+{
+    return ToQColor(c);
+}
+
+// A text inside a date-time pattern, kept literal whatever it holds (an apostrophe closes the
+// single quotes, is written in double quotes and the single quotes reopen).
+QString quoted(QString text)
+{
+    text.replace(QLatin1Char('\''), QStringLiteral("'\"'\"'"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString lowerHex(TColor color)
+{
+    const QColor c = ToQColor(color);
+    return QStringLiteral("#%1%2%3")
+        .arg(c.red(), 2, 16, QLatin1Char('0'))
+        .arg(c.green(), 2, 16, QLatin1Char('0'))
+        .arg(c.blue(), 2, 16, QLatin1Char('0'));
+}
+
+void replaceFirst(QString &text, const QString &what, const std::function<QString()> &with)
+{
+    const qsizetype i = text.indexOf(what);
+    if (i >= 0)
+        text.replace(i, what.size(), with());
+}
+
+} // namespace
+
+TTavrelCalendarInfoStrings TTavrelCalendarInfoStrings::fromLanguage()
+{
+    TTavrelCalendarInfoStrings s;
+    s.DistUnit = Lang("tips", "Kilometers");
+    s.EarthRad = Lang("tips", "Earth Radius");
+    s.ShDays = Lang("tips", "Days");
+    s.ShHours = Lang("tips", "Hours");
+    s.ShMin = Lang("tips", "Min");
+    s.ShSec = Lang("tips", "Sec");
+    s.MoonPhaseHint = Lang("tips", "Moon Phase Hint");
+    s.Moonage = Lang("tips", "Moon Age");
+    s.Moondist = Lang("tips", "Moon Distance    ");
+    s.Moonphase = Lang("tips", "Moon Phase");
+    s.MoonNew = Lang("tips", "Moon New");
+    s.MoonFirstquart = Lang("tips", "Moon First Quart");
+    s.MoonFull = Lang("tips", "Moon Full");
+    s.MoonLastquart = Lang("tips", "Moon Last Quart  ");
+    s.MoonNextnew = Lang("tips", "Moon New");
+    return s;
+}
+
+QStringList MoonValueTexts(const TMoonInfo &moon, const TTavrelCalendarInfoStrings &s)
+{
+    const QString blank = QStringLiteral(" ");
+    QStringList v;
+    v << QString::number(qint64(std::nearbyint(moon.distance))) + blank + s.DistUnit + QStringLiteral(", ")
+            + QString::asprintf("%4.1f", moon.distance / kEarthRadiusKm) + blank + s.EarthRad;
+    // The clock time of the fractional day, to the millisecond and then truncated.
+    const double whole = std::floor(moon.age);
+    const qint64 ms = std::min<qint64>(std::llround((moon.age - whole) * 86400000.0), 86399999);
+    v << QString::number(qint64(whole)) + blank + s.ShDays + blank + QString::number(ms / 3600000) + blank
+            + s.ShHours + blank + QString::number(ms / 60000 % 60) + blank + s.ShMin + blank
+            + QString::number(ms / 1000 % 60) + blank + s.ShSec;
+    v << QString::number(qint64(std::nearbyint(moon.illuminated * 100))) + QStringLiteral("% ")
+            + s.MoonPhaseHint;
+    for (TDateTime t : {moon.firstQuarter, moon.full, moon.lastQuarter, moon.nextNew})
+        v << PhaseInstantText(t);
+    return v;
+}
+
+QList<THeadPiece> HeadLinePieces(
+    const QString &line, TColor fontColor, const QDateTime &now, const THeadValues &values)
+{
+    QList<THeadPiece> pieces;
+    for (QString piece : line.split(QLatin1Char('|'))) {
+        QString code = lowerHex(fontColor);
+        const qsizetype hash = piece.indexOf(QLatin1Char('#'));
+        if (hash >= 0) {
+            code = piece.mid(hash, 7);
+            piece.remove(code);
+        }
+        if (piece.isEmpty())
+            continue;
+        replaceFirst(piece, QStringLiteral("{WINVER}"), [&] { return quoted(values.version); });
+        replaceFirst(piece, QStringLiteral("{CPUSPEED}"), [&] {
+            return quoted(values.cpuMhz < 0 ? QStringLiteral("CPU speed: ... MHz")
+                                            : QString::asprintf("CPU speed: %.2f MHz", values.cpuMhz));
+        });
+        replaceFirst(piece, QStringLiteral("{CPUUSAGE}"), [&] {
+            const double usage = values.cpuUsage ? values.cpuUsage() : 0.0;
+            return quoted(QString::asprintf("CPU usage: %5.2f%%", usage * 100));
+        });
+        if (!piece.trimmed().isEmpty())
+            piece = FormatDateTime(piece, now, QLocale());
+        pieces.append({piece, ColorFromHex(code)});
+    }
+    return pieces;
+}
+
+QString BuildFootText(const QString &tipsFile)
+{
+    QString text = Options().ApplicationTitle + QLatin1Char(' ') + QLatin1String(kVersionText);
+    QFile f(tipsFile);
+    if (tipsFile.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return text;
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    // A file without lines leaves the title and version.
+    if (lines.isEmpty())
+        return text;
+    return lines.at(QRandomGenerator::global()->bounded(int(lines.size()))) + QLatin1Char('\r');
+}
+
+QString TipsFilePath()
+{
+    const QString name = MyStrings().TipsFile;
+    if (name.isEmpty())
+        return {};
+    return QDir(Options().FolderLanguages).filePath(name);
+}
+
+// --- The control ---
+
+TTavrelCalendarInfo::TTavrelCalendarInfo(QObject *parent)
+    : QObject(parent)
+{
+    Font.name = QStringLiteral("Tahoma");
+    Font.size = 8;
+    Font.color = clTeal;
+    TTavrelCalendarBody &c = m_calendar;
+    c.setShowWeekNumbers(true);
+    c.setShowYear(false);
+    c.setInfoOnly(true);
+    c.setShowTitle(false);
+    c.setCellWidth(36);
+    c.setCellHeight(16);
+    c.setDate(clock().now().date());
+    c.setShowToday(false);
+    c.setShowTodayCircle(false);
+    c.setSelecteTavrelhape(ssRectangle);
+    TTavrelCalendarColors colors = c.Colors();
+    colors.WeekColor = clPurple;
+    colors.TitleColor = RGBColor(0, 128, 255);
+    c.setColors(colors);
+    connect(&m_calendar, &TTavrelCalendar::changed, this, &TTavrelCalendarInfo::changed);
+}
+
+void TTavrelCalendarInfo::setupAsTooltip()
+{
+    BorderLight = 12615680;
+    BorderShadow = clTeal;
+    BorderShow = true;
+    m_devLinesColor = 12615680;
+    m_showCalendar = false;
+    m_showDevLines = false;
+    m_showHead = true;
+    m_showFoot = false;
+    m_showMoon = false;
+    HeadText = {
+        QStringLiteral("|#990000tt| |#009933dddd| |#006600 dd| |#3300ffmmmm| |#003366yyyy|"),
+        QStringLiteral("|#006699{WINVER}|"),
+        QStringLiteral("|#660099{CPUSPEED}| |#663300{CPUUSAGE}|"),
+    };
+    Q_EMIT changed();
+}
+
+void TTavrelCalendarInfo::setStrings(const TTavrelCalendarInfoStrings &strings)
+{
+    m_strings = strings;
+    Q_EMIT changed();
+}
+
+int TTavrelCalendarInfo::lineHeight() const
+{
+    return QFontMetrics(Font.toQFont()).height();
+}
+
+void TTavrelCalendarInfo::UpdateLayout()
+{
+    const int h = lineHeight();
+    const QSize cal = m_calendar.size();
+    const int width = cal.width() + 8;
+    m_calendarHeight = m_showCalendar ? cal.height() + 8 : 0;
+    m_headHeight = m_showHead ? int(HeadText.size()) * h + 8 : 0;
+    m_footHeight = 0;
+    if (m_showFoot) {
+        const QFontMetrics fm(Font.toQFont());
+        m_footHeight
+            = fm.boundingRect(QRect(0, 0, width - 16, 1 << 20), Qt::TextWordWrap, m_footText).height();
+    }
+    m_moonHeight = m_showMoon ? 7 * h + 8 : 0;
+    m_size = QSize(width, m_calendarHeight + m_headHeight + m_footHeight + m_moonHeight + 8);
+}
+
+QPoint TTavrelCalendarInfo::calendarOrigin() const
+{
+    return QPoint((m_size.width() - m_calendar.size().width()) / 2, m_headHeight + m_moonHeight + 4);
+}
+
+void TTavrelCalendarInfo::Redraw()
+{
+    const QDateTime now = clock().now();
+    {
+        // Set up quietly: these changes are part of this very repaint.
+        const QSignalBlocker quiet(&m_calendar);
+        m_calendar.setTextFont(Font);
+        m_calendar.setTitleFont(Font);
+        // The tooltip lives for the whole run, so the calendar follows the date past midnight.
+        m_calendar.setDate(now.date());
+    }
+    if (m_bitmap.size() != m_size)
+        m_bitmap = QImage(m_size, QImage::Format_RGB32);
+    m_bitmap.fill(qc(Color));
+    QPainter p(&m_bitmap);
+    p.setFont(Font.toQFont());
+    const int h = lineHeight();
+    // Each block is guarded on its own: a failing one leaves the others drawn.
+    if (m_showHead) {
+        for (int i = 0; i < HeadText.size(); ++i) {
+            try {
+                drawHeadLine(p, HeadText.at(i), i * h + 4, now);
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    if (m_showDevLines)
+        drawDividers(p);
+    if (m_showMoon)
+        drawMoon(p, now);
+    if (BorderShow)
+        drawBorder(p);
+    if (m_showCalendar)
+        m_calendar.paint(p, calendarOrigin());
+    drawFoot(p);
+}
+
+void TTavrelCalendarInfo::drawHeadLine(QPainter &p, const QString &line, int y, const QDateTime &now) const
+{
+    const QFontMetrics fm(p.font());
+    const int h = fm.height();
+    int x = 8;
+    for (const THeadPiece &piece : HeadLinePieces(line, Font.color, now, headValues)) {
+        p.setPen(qc(piece.color));
+        const QRect r(x, y, m_size.width() * 4, h);
+        QRect used;
+        p.drawText(
+            r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, piece.text, &used);
+        x += used.width();
+    }
+}
+
+void TTavrelCalendarInfo::drawDividers(QPainter &p) const
+{
+    QPen pen(qc(m_devLinesColor), 1, Qt::DotLine);
+    p.setPen(pen);
+    const int right = m_size.width() - 4;
+    auto line = [&](int y) { p.drawLine(4, y, right, y); };
+    if (m_showHead)
+        line(m_headHeight);
+    if (m_showFoot)
+        line(m_headHeight + m_moonHeight + m_calendarHeight);
+    if (m_showMoon)
+        line(m_headHeight + m_moonHeight);
+}
+
+void TTavrelCalendarInfo::drawMoon(QPainter &p, const QDateTime &now) const
+{
+    const int h = lineHeight();
+    const TDateTime t = ToDateTimeValue(now);
+    const QStringList labels = {m_strings.Moondist, m_strings.Moonage, m_strings.Moonphase,
+        m_strings.MoonFirstquart, m_strings.MoonFull, m_strings.MoonLastquart, m_strings.MoonNextnew};
+    QStringList values;
+    try {
+        values = MoonValueTexts(ComputeMoonInfo(t), m_strings);
+    } catch (const std::exception &) {
+    }
+    QFont font = Font.toQFont();
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    p.setFont(font);
+    const int valueX = m_size.width() / 3;
+    for (int k = 0; k < 7; ++k) {
+        const int y = m_headHeight + k * h + 4;
+        p.setPen(qc(k < 3 ? RGBColor(0, 64, 128) : clGreen));
+        p.drawText(QRect(8, y, m_size.width(), h), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+            labels.at(k) + QLatin1Char(' '));
+        p.setPen(qc(k < 3 ? clPurple : clBlue));
+        p.drawText(QRect(valueX, y, m_size.width(), h), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+            values.value(k));
+    }
+    p.setFont(Font.toQFont());
+}
+
+void TTavrelCalendarInfo::drawBorder(QPainter &p) const
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(qc(BorderShadow), 1));
+    p.drawRect(QRect(0, 0, m_size.width() - 1, m_size.height() - 1));
+    p.setPen(QPen(qc(BorderLight), 1));
+    p.drawRect(QRect(2, 2, m_size.width() - 5, m_size.height() - 5));
+}
+
+void TTavrelCalendarInfo::drawFoot(QPainter &p)
+{
+    m_footText.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    m_footText.replace(QLatin1Char('\b'), QLatin1Char(' '));
+    if (!m_showFoot)
+        return;
+    const int inset = BorderShow ? 2 : 0;
+    const QRect r(QPoint(8, m_headHeight + m_moonHeight + m_calendarHeight),
+        QPoint(m_size.width() - 1 - inset, m_size.height() - 1 - inset));
+    p.setPen(qc(Font.color));
+    p.setFont(Font.toQFont());
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_footText);
+}
+
+} // namespace zt

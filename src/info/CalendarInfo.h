@@ -1,0 +1,150 @@
+#pragma once
+
+#include "controls/Calendar.h"
+#include "core/Color.h"
+#include "core/Encodings.h"
+#include "info/Astronomy.h"
+
+#include <QImage>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+namespace zt {
+
+constexpr TColor clTeal = 0x808000;
+
+// The captions of the moon block.
+struct TTavrelCalendarInfoStrings {
+    QString DistUnit = QStringLiteral("km.");
+    QString EarthRad = QStringLiteral("Earth Rad.");
+    QString ShDays = QStringLiteral("days");
+    QString ShHours = QStringLiteral("hrs.");
+    QString ShMin = QStringLiteral("min.");
+    QString ShSec = QStringLiteral("sec.");
+    QString MoonPhaseHint = QStringLiteral("(0% - New, 100% - Full)");
+    QString Moonage = QStringLiteral("Moon Age");
+    QString Moondist = QStringLiteral("Moon Distance");
+    QString Moonphase = QStringLiteral("Moon Phase");
+    QString MoonNew = QStringLiteral("Moon New"); // kept, not drawn
+    QString MoonFirstquart = QStringLiteral("Moon First Quart");
+    QString MoonFull = QStringLiteral("Moon Full");
+    QString MoonLastquart = QStringLiteral("Moon Last Quart");
+    QString MoonNextnew = QStringLiteral("Moon Next New");
+    bool operator==(const TTavrelCalendarInfoStrings &) const = default;
+
+    // The captions from the language table's section "tips".
+    static TTavrelCalendarInfoStrings fromLanguage();
+};
+
+// The seven value texts of the moon block, top to bottom.
+QStringList MoonValueTexts(const TMoonInfo &moon, const TTavrelCalendarInfoStrings &s);
+
+// What the head placeholders stand for; the tooltip fills them from the system information.
+struct THeadValues {
+    QString version; // "{WINVER}"
+    double cpuMhz = -1; // "{CPUSPEED}"; negative while the measurement runs
+    std::function<double()> cpuUsage; // "{CPUUSAGE}": samples and returns processor 0's usage
+};
+
+// One piece of a head line, ready to draw.
+struct THeadPiece {
+    QString text;
+    TColor color = 0;
+    bool operator==(const THeadPiece &) const = default;
+};
+// Cuts a head line at its bars, takes each piece's colour code, fills the placeholders in and
+// formats the rest as a date-time pattern of `now`. Empty pieces are dropped.
+QList<THeadPiece> HeadLinePieces(
+    const QString &line, TColor fontColor, const QDateTime &now, const THeadValues &values);
+
+// The tooltip's foot text: the program's title and version, or a random line of the tips file
+// (followed by a carriage return) when that file exists and has lines.
+QString BuildFootText(const QString &tipsFile);
+// The tips file the language names ([tips] "TipsFile") in the languages folder; empty when the
+// language names none.
+QString TipsFilePath();
+
+// The tooltip's content: head lines, moon block, month calendar and foot text, painted into an
+// off-screen bitmap that the window copies in one go.
+class TTavrelCalendarInfo : public QObject {
+    Q_OBJECT
+public:
+    explicit TTavrelCalendarInfo(QObject *parent = nullptr);
+
+    // Every look property as the tooltip form sets it.
+    void setupAsTooltip();
+
+    const TTavrelCalendarInfoStrings &Strings() const { return m_strings; }
+    void setStrings(const TTavrelCalendarInfoStrings &strings);
+    TColor BorderLight = clSystemBase | 20; // button highlight
+    TColor BorderShadow = clSystemBase | 16; // button shadow
+    bool BorderShow = true;
+    TColor Color = clInfoBk;
+    TFontSpec Font;
+    QStringList HeadText;
+    THeadValues headValues;
+
+    bool ShowCalendar() const { return m_showCalendar; }
+    void setShowCalendar(bool on) { setAndRepaint(m_showCalendar, on); }
+    bool ShowDevLines() const { return m_showDevLines; }
+    void setShowDevLines(bool on) { setAndRepaint(m_showDevLines, on); }
+    bool ShowHead() const { return m_showHead; }
+    void setShowHead(bool on) { setAndRepaint(m_showHead, on); }
+    bool ShowFoot() const { return m_showFoot; }
+    void setShowFoot(bool on) { setAndRepaint(m_showFoot, on); }
+    bool ShowMoon() const { return m_showMoon; }
+    void setShowMoon(bool on) { setAndRepaint(m_showMoon, on); }
+    TColor DevLinesColor() const { return m_devLinesColor; }
+    void setDevLinesColor(TColor c) { setAndRepaint(m_devLinesColor, c); }
+    QString FootText() const { return m_footText; }
+    void setFootText(const QString &text) { setAndRepaint(m_footText, text); }
+
+    TTavrelCalendarBody &calendar() { return m_calendar; }
+
+    // The size the content needs; UpdateLayout fixes it and the section heights.
+    QSize size() const { return m_size; }
+    void UpdateLayout();
+    // Paints everything into bitmap() at the current clock time.
+    void Redraw();
+    const QImage &bitmap() const { return m_bitmap; }
+
+    int headHeight() const { return m_headHeight; }
+    int moonHeight() const { return m_moonHeight; }
+    int calendarHeight() const { return m_calendarHeight; }
+    int footHeight() const { return m_footHeight; }
+    int lineHeight() const;
+    QPoint calendarOrigin() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    template<typename T> void setAndRepaint(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT changed();
+    }
+    void drawHeadLine(QPainter &p, const QString &line, int y, const QDateTime &now) const;
+    void drawDividers(QPainter &p) const;
+    void drawMoon(QPainter &p, const QDateTime &now) const;
+    void drawBorder(QPainter &p) const;
+    void drawFoot(QPainter &p);
+
+    TTavrelCalendarInfoStrings m_strings;
+    bool m_showCalendar = false;
+    bool m_showDevLines = true;
+    bool m_showHead = true;
+    bool m_showFoot = true;
+    bool m_showMoon = false;
+    TColor m_devLinesColor = clSystemBase | 16;
+    QString m_footText;
+    TTavrelCalendarBody m_calendar;
+    QSize m_size {200, 200};
+    int m_headHeight = 0, m_moonHeight = 0, m_calendarHeight = 0, m_footHeight = 0;
+    QImage m_bitmap;
+};
+
+} // namespace zt

@@ -1,0 +1,225 @@
+#include "info/SystemInfo.h"
+
+#include "core/Error.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <sys/utsname.h>
+#include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#define ZT_HAVE_TSC 1
+#endif
+
+namespace zt {
+
+namespace {
+
+QByteArray readSmallFile(const QString &path, bool *ok = nullptr)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    if (ok)
+        *ok = true;
+    return f.readAll(); // files of /proc report size 0, so read to the end
+}
+
+// The value of an os-release assignment, quotes and shell escapes removed.
+QString unquote(QString v)
+{
+    v = v.trimmed();
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    QString out;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v[i] == u'\\' && i + 1 < v.size())
+            ++i;
+        out += v[i];
+    }
+    return out;
+}
+
+QString prettyName(const QString &path)
+{
+    bool ok = false;
+    const QByteArray bytes = readSmallFile(path, &ok);
+    if (!ok)
+        return {};
+    for (const QString &line : QString::fromUtf8(bytes).split(u'\n')) {
+        if (line.startsWith(QLatin1String("PRETTY_NAME=")))
+            return unquote(line.mid(12));
+    }
+    return {};
+}
+
+} // namespace
+
+QString WindowsVersionName(const SystemInfoPaths &paths)
+{
+    QString name = prettyName(paths.osRelease);
+    if (name.isEmpty() && !QFile::exists(paths.osRelease))
+        name = prettyName(paths.osReleaseFallback);
+    return name.isEmpty() ? QStringLiteral("Unknown") : name;
+}
+
+double CpuSpeedFromTicks(quint64 ticks, qint64 elapsedNs)
+{
+    if (elapsedNs <= 0)
+        return 0;
+    return double(ticks) / (double(elapsedNs) / 1000.0);
+}
+
+double KernelCpuMhz(const SystemInfoPaths &paths)
+{
+    bool ok = false;
+    const double khz = readSmallFile(paths.cpuFreq, &ok).trimmed().toDouble(&ok);
+    if (ok && khz > 0)
+        return khz / 1000.0;
+    static const QRegularExpression mhz(
+        QStringLiteral("^cpu MHz\\s*:\\s*([0-9.]+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = mhz.match(QString::fromLatin1(readSmallFile(paths.cpuInfo)));
+    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
+
+double MeasureCpuSpeed(const SystemInfoPaths &paths)
+{
+#ifdef ZT_HAVE_TSC
+    Q_UNUSED(paths);
+    using namespace std::chrono;
+    std::this_thread::sleep_for(milliseconds(10));
+    const auto t0 = steady_clock::now();
+    const quint64 c0 = __rdtsc();
+    std::this_thread::sleep_for(milliseconds(500));
+    const quint64 c1 = __rdtsc();
+    const auto t1 = steady_clock::now();
+    // Divided by the time that really passed: a loaded machine oversleeps.
+    return CpuSpeedFromTicks(c1 - c0, duration_cast<nanoseconds>(t1 - t0).count());
+#else
+    return KernelCpuMhz(paths);
+#endif
+}
+
+// --- Processor usage ---
+
+TCpuUsageSampler::TCpuUsageSampler(SystemInfoPaths paths)
+    : m_paths(std::move(paths))
+{
+}
+
+void TCpuUsageSampler::CollectCpuUsage()
+{
+    bool ok = false;
+    const QByteArray stat = readSmallFile(m_paths.procStat, &ok);
+    if (!ok)
+        throw Error(QStringLiteral("Unable to read performance data"));
+    QVector<quint64> idle, total;
+    for (const QByteArray &line : stat.split('\n')) {
+        // "cpuN user nice system idle iowait irq softirq steal guest guest_nice"; the guest
+        // times are already part of user and nice.
+        if (line.size() < 4 || !line.startsWith("cpu") || !std::isdigit(static_cast<unsigned char>(line[3])))
+            continue;
+        const QList<QByteArray> f = line.simplified().split(' ');
+        quint64 sum = 0, idleSum = 0;
+        for (int i = 1; i < f.size() && i <= 8; ++i) {
+            const quint64 v = f[i].toULongLong();
+            sum += v;
+            if (i == 4 || i == 5)
+                idleSum += v; // idle and iowait
+        }
+        idle.append(idleSum);
+        total.append(sum);
+    }
+    if (idle.isEmpty())
+        throw Error(QStringLiteral("Unable to locate the \"Processor\" performance object"));
+    if (m_count < 0) {
+        m_count = int(idle.size());
+        m_idle.fill(0, m_count);
+        m_total.fill(0, m_count);
+    }
+    m_prevIdle = m_idle;
+    m_prevTotal = m_total;
+    for (int i = 0; i < m_count && i < idle.size(); ++i) {
+        m_idle[i] = idle[i];
+        m_total[i] = total[i];
+    }
+}
+
+double TCpuUsageSampler::CpuUsage(int index)
+{
+    if (m_count < 0)
+        CollectCpuUsage();
+    if (index < 0 || index >= m_count)
+        throw Error(QStringLiteral("CPU index out of bounds"));
+    if (m_total[index] <= m_prevTotal[index])
+        return 0;
+    const double dt = double(m_total[index] - m_prevTotal[index]);
+    // iowait may step backwards on a busy machine; keep the fraction in range.
+    const double di = m_idle[index] >= m_prevIdle[index] ? double(m_idle[index] - m_prevIdle[index]) : 0.0;
+    return std::clamp(1.0 - di / dt, 0.0, 1.0);
+}
+
+TCpuUsageSampler &CpuUsageSampler()
+{
+    static TCpuUsageSampler sampler;
+    return sampler;
+}
+
+// --- Operating-system version ---
+
+QString FormatOSVersion(const QString &system, const QString &release, const QString &version)
+{
+    const QStringList parts
+        = release.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts);
+    const QString major = parts.value(0, QStringLiteral("0"));
+    const QString minor = parts.value(1, QStringLiteral("0"));
+    return system + QStringLiteral(" Version ") + major + QLatin1Char('.') + minor
+        + QStringLiteral("\r\n (Build ") + release + QStringLiteral(": ") + version + QLatin1Char(')');
+}
+
+QString OSVersion()
+{
+    struct utsname u;
+    if (uname(&u) != 0)
+        return {};
+    return FormatOSVersion(QString::fromLocal8Bit(u.sysname), QString::fromLocal8Bit(u.release),
+        QString::fromLocal8Bit(u.version));
+}
+
+// --- Measuring off the user-interface thread ---
+
+CpuSpeedProbe::CpuSpeedProbe(const SystemInfoPaths &paths, QObject *parent)
+    : QObject(parent)
+    , m_paths(paths)
+{
+}
+
+CpuSpeedProbe::~CpuSpeedProbe()
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void CpuSpeedProbe::start()
+{
+    if (m_thread)
+        return;
+    m_thread = QThread::create([this] { m_result = MeasureCpuSpeed(m_paths); });
+    connect(m_thread, &QThread::finished, this, [this] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        Q_EMIT finished(m_result);
+    });
+    m_thread->start();
+}
+
+} // namespace zt

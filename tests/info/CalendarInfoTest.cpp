@@ -1,0 +1,151 @@
+#include "info/CalendarInfo.h"
+
+#include "clock/FormatString.h"
+#include "support/Fakes.h"
+#include "support/TempDir.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << s.toStdString();
+}
+QT_END_NAMESPACE
+
+namespace zt {
+inline void PrintTo(const THeadPiece &p, std::ostream *os)
+{
+    *os << '"' << p.text.toStdString() << "\" " << std::hex << p.color;
+}
+} // namespace zt
+
+namespace {
+
+const QDateTime kNoon(QDate(2024, 1, 1), QTime(12, 0));
+
+TEST(HeadLine, PiecesColoursAndPlaceholders)
+{
+    THeadValues values;
+    values.version = QStringLiteral("Debian's 12");
+    values.cpuMhz = 2394.454;
+    int samples = 0;
+    values.cpuUsage = [&] {
+        ++samples;
+        return 0.0525;
+    };
+    const TColor teal = clTeal;
+    const struct {
+        const char *line;
+        QList<THeadPiece> pieces;
+    } cases[] = {
+        {"|#990000yyyy|", {{QStringLiteral("2024"), RGBColor(153, 0, 0)}}},
+        {"|'abc'", {{QStringLiteral("abc"), teal}}},
+        {"#12345", {}},
+        {"#00ff00'Hello'", {{QStringLiteral("Hello"), RGBColor(0, 255, 0)}}},
+        {"|'x'#abcd|'y'#ab|'z'#abc",
+            {{QStringLiteral("x"), RGBColor(0xab, 0xcd, 0)}, {QStringLiteral("y"), RGBColor(0xab, 0, 0)},
+                {QStringLiteral("z"), 0}}},
+        // Only the first placeholder is replaced; the rest is a date-time pattern like any other.
+        {"{WINVER}{WINVER}",
+            {{QStringLiteral("Debian's 12") + FormatDateTime(QStringLiteral("{WINVER}"), kNoon, QLocale()),
+                teal}}},
+        {"|#660099{CPUSPEED}| |#663300{CPUUSAGE}|",
+            {{QStringLiteral("CPU speed: 2394.45 MHz"), RGBColor(0x66, 0, 0x99)}, {QStringLiteral(" "), teal},
+                {QStringLiteral("CPU usage:  5.25%"), RGBColor(0x66, 0x33, 0)}}},
+        {"{OTHER}", {{FormatDateTime(QStringLiteral("{OTHER}"), kNoon, QLocale()), teal}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HeadLinePieces(QString::fromUtf8(c.line), teal, kNoon, values), c.pieces) << c.line;
+    EXPECT_EQ(samples, 1);
+}
+
+TEST(MoonBlock, ValuesOnNewYear2024)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList v
+        = MoonValueTexts(ComputeMoonInfo(ToDateTimeValue(kNoon)), TTavrelCalendarInfoStrings());
+    ASSERT_EQ(v.size(), 7);
+    EXPECT_EQ(v[0], QStringLiteral("404899 km., 63.5 Earth Rad."));
+    EXPECT_EQ(v[1], QStringLiteral("19 days 19 hrs. 9 min. 13 sec."));
+    EXPECT_EQ(v[2], QStringLiteral("74% (0% - New, 100% - Full)"));
+    EXPECT_EQ(v[3], QStringLiteral("18:40 UTC 19 December 2023"));
+    EXPECT_EQ(v[6], QStringLiteral("11:58 UTC 11 January 2024"));
+}
+
+TEST(FootText, TitleOrRandomTip)
+{
+    test::TempDir dir;
+    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("none.txt"))), QStringLiteral("Zentick 2.65"));
+    dir.write(QStringLiteral("empty.txt"), "");
+    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("empty.txt"))), QStringLiteral("Zentick 2.65"));
+    dir.write(QStringLiteral("tips.txt"), "Tip one\r\nTip two\r\n");
+    for (int i = 0; i < 10; ++i) {
+        const QString t = BuildFootText(dir.file(QStringLiteral("tips.txt")));
+        EXPECT_TRUE(t == QStringLiteral("Tip one\r") || t == QStringLiteral("Tip two\r")) << t.toStdString();
+    }
+}
+
+struct InfoFixture : ::testing::Test {
+    test::FakeClock clock {kNoon};
+    TTavrelCalendarInfo info;
+    InfoFixture()
+    {
+        info.setupAsTooltip();
+        info.Color = clWhite;
+        info.headValues.version = QStringLiteral("Test OS");
+        info.headValues.cpuMhz = 1000;
+        info.setShowCalendar(true);
+        info.setShowMoon(true);
+        info.setShowDevLines(true);
+        info.setShowFoot(true);
+        info.setFootText(QStringLiteral("a\tb"));
+        info.UpdateLayout();
+        info.Redraw();
+    }
+};
+
+TEST_F(InfoFixture, LayoutStacksTheBlocks)
+{
+    const int h = info.lineHeight();
+    EXPECT_EQ(info.headHeight(), 3 * h + 8);
+    EXPECT_EQ(info.moonHeight(), 7 * h + 8);
+    EXPECT_EQ(info.calendarHeight(), info.calendar().size().height() + 8);
+    EXPECT_EQ(info.size().width(), 8 * 36 + 10 + 8);
+    EXPECT_EQ(info.size().height(),
+        info.headHeight() + info.moonHeight() + info.calendarHeight() + info.footHeight() + 8);
+    EXPECT_EQ(info.calendarOrigin(), QPoint(4, info.headHeight() + info.moonHeight() + 4));
+    EXPECT_EQ(info.FootText(), QStringLiteral("a b"));
+
+    const int withMoon = info.calendarOrigin().y();
+    info.setShowMoon(false);
+    info.UpdateLayout();
+    EXPECT_EQ(info.calendarOrigin().y(), withMoon - 7 * h - 8);
+}
+
+TEST_F(InfoFixture, PaintsBorderDividersAndCalendar)
+{
+    const QImage &img = info.bitmap();
+    ASSERT_EQ(img.size(), info.size());
+    const QRgb teal = qRgb(0, 128, 128), blue = qRgb(0, 128, 192), white = qRgb(255, 255, 255);
+    EXPECT_EQ(img.pixel(0, 0), teal);
+    EXPECT_EQ(img.pixel(img.width() - 1, img.height() - 1), teal);
+    EXPECT_EQ(img.pixel(2, 2), blue);
+    EXPECT_EQ(img.pixel(1, 1), white);
+    // The dotted divider under the head: the line starts with a dot.
+    EXPECT_EQ(img.pixel(4, info.headHeight()), blue);
+    // The calendar's selection: 1 January 2024 drawn as a filled rectangle in the title colour.
+    const QRect cell = info.calendar().cellRect(0, 1).translated(info.calendarOrigin());
+    ASSERT_EQ(info.calendar().Date(), QDate(2024, 1, 1));
+    EXPECT_EQ(img.pixel(cell.left() + 3, cell.center().y()), qRgb(0, 128, 255));
+
+    // Without dividers the row under the head is background.
+    info.setShowDevLines(false);
+    info.Redraw();
+    EXPECT_EQ(info.bitmap().pixel(4, info.headHeight()), white);
+}
+
+} // namespace
