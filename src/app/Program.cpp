@@ -8,11 +8,19 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/ui/DataModule.h"
+#include "core/ui/MenuCommands.h"
+#include "info/CalendarInfo.h"
+#include "info/ui/TavrelTooltip.h"
 #include "platform/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
+#include "scheduler/EventExecutor.h"
+#include "scheduler/MyEvents.h"
+#include "scheduler/ReminderSlots.h"
+#include "scheduler/Scheduler.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QSysInfo>
 #include <csignal>
@@ -64,6 +72,16 @@ void setBuiltInDefaults(TOptions &o)
     o.FirstTick = true;
 }
 
+// Loads a collection at start-up; a damaged file is reported and the program goes on.
+template<typename Load> void loadCollection(Load &&load)
+{
+    try {
+        load();
+    } catch (const std::exception &e) {
+        ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
+    }
+}
+
 } // namespace
 
 int RunProgram(int argc, char **argv)
@@ -90,11 +108,31 @@ int RunProgram(int argc, char **argv)
         TDM dm;
         frmMain.setDataModule(&dm);
         setNotifier(&dm.tray());
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            ReminderSlots().reset(screen->size());
+        ConnectMenuCommands(dm);
+        frmMain.tooltipFactory = [&dm](QWidget *) {
+            auto *tip = new TfrmTavrelTooltip;
+            // A click on the tooltip puts away the start-up summary window.
+            QObject::connect(tip, &TfrmTavrelTooltip::clicked, &dm, [&dm] { dm.tmFreeInfoForm.start(); });
+            return tip;
+        };
+        frmMain.tooltipPrepare = [](QWidget *w) {
+            auto *tip = static_cast<TfrmTavrelTooltip *>(w);
+            tip->info().setFootText(BuildFootText(TipsFilePath()));
+            tip->prepare();
+        };
         LoadTheme();
         LoadLanguage();
         ApplyTheme(frmMain.renderer());
         frmMain.ApplyInterfaceSettings();
         quitOnTerminationSignals(&dm);
+
+        loadCollection([&] { MyEvents().LoadFromFile(o.EventsFile); });
+        LogEventExecutor executor;
+        TScheduler scheduler(MyEvents(), executor);
+        dm.onEventsTick = [&] { scheduler.EventsTick(); };
+        dm.onStartActions = [&] { scheduler.RunStartEvents(); };
 
         WriteLog(Lang("strings", "Program started"));
         dm.StartTimers();

@@ -64,6 +64,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 TfrmMain::~TfrmMain()
 {
     SetSaveSettingsHook(nullptr);
+    delete m_tooltip;
     WriteLog(Lang("strings", "Program closed"));
 }
 
@@ -194,6 +195,8 @@ void TfrmMain::ShowTooltip()
             m_tooltip = tooltipFactory(this);
         if (!m_tooltip)
             return;
+        if (tooltipPrepare)
+            tooltipPrepare(m_tooltip);
         placeTooltip();
         m_tooltip->show();
         m_tooltipShown = true;

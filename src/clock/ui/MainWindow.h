@@ -31,6 +31,8 @@ public:
 
     // The information tooltip; until a factory is set, resting the mouse opens nothing.
     std::function<QWidget *(QWidget *owner)> tooltipFactory;
+    // Brings the tooltip's content and size up to date before it is placed and shown.
+    std::function<void(QWidget *tooltip)> tooltipPrepare;
     void ShowTooltip();
     void CloseTooltip();
     QWidget *tooltip() const { return m_tooltip; }
