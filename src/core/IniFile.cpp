@@ -5,55 +5,89 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <climits>
 
 namespace zt {
 
 namespace {
 
-bool isBlank(char c)
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool isAscii(const char *data, qsizetype length)
 {
-    return c == ' ' || c == '\t';
+    for (qsizetype i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The part of [begin, end) without leading and trailing blanks.
+void trimRange(const char *data, qsizetype &begin, qsizetype &end)
+{
+    while (begin < end && isBlank(data[begin]))
+        ++begin;
+    while (end > begin && isBlank(data[end - 1]))
+        --end;
 }
 
 QByteArray trimBlanks(const QByteArray &s)
 {
     qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
+    trimRange(s.constData(), b, e);
     return s.mid(b, e - b);
+}
+
+bool isBlankLine(QByteArrayView line)
+{
+    return std::all_of(line.cbegin(), line.cend(), isBlank);
 }
 
 // "[name]" -> name; a line that is not a section header gives a null array.
 QByteArray sectionName(const QByteArray &line)
 {
-    const QByteArray t = trimBlanks(line);
-    if (!t.startsWith('['))
+    qsizetype b = 0, e = line.size();
+    trimRange(line.constData(), b, e);
+    if (b == e || line[b] != '[')
         return {};
-    const qsizetype close = t.indexOf(']');
-    QByteArray name = trimBlanks(t.mid(1, close < 0 ? -1 : close - 1));
-    return name.isNull() ? QByteArray("") : name;
+    const qsizetype close = line.indexOf(']', b);
+    qsizetype nb = b + 1, ne = close < 0 ? e : close;
+    trimRange(line.constData(), nb, ne);
+    return nb == ne ? QByteArray("") : line.mid(nb, ne - nb);
 }
 
-QByteArray keyOf(const QByteArray &line)
+// Where the key name of a "key=value" line stands; false for comments, blanks and junk.
+bool keyRange(QByteArrayView line, int *start, int *length)
 {
-    const QByteArray t = trimBlanks(line);
-    if (t.isEmpty() || t.startsWith(';'))
-        return {};
-    const qsizetype eq = line.indexOf('=');
+    const char *d = line.data();
+    qsizetype b = 0;
+    while (b < line.size() && isBlank(d[b]))
+        ++b;
+    if (b == line.size() || d[b] == ';')
+        return false;
+    const qsizetype eq = line.indexOf('=', b);
     if (eq < 0)
-        return {};
-    return trimBlanks(line.left(eq));
+        return false;
+    qsizetype e = eq;
+    trimRange(d, b, e);
+    if (b == e)
+        return false;
+    *start = int(b);
+    *length = int(e - b);
+    return true;
 }
 
-QByteArray valueOf(const QByteArray &line)
+// The value of a "key=value" line as it is read: blanks and one pair of quotes removed.
+QByteArrayView valueOf(QByteArrayView line)
 {
-    QByteArray v = trimBlanks(line.mid(line.indexOf('=') + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v;
+    const char *d = line.data();
+    qsizetype b = line.indexOf('=') + 1, e = line.size();
+    trimRange(d, b, e);
+    if (e - b >= 2 && (d[b] == '"' || d[b] == '\'') && d[e - 1] == d[b])
+        ++b, --e;
+    return QByteArrayView(d + b, e - b);
 }
 
 } // namespace
@@ -78,13 +112,7 @@ IniFile::IniFile(const QString &path)
 
 QByteArray IniFile::fold(const QByteArray &name)
 {
-    bool ascii = true;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (!ascii) {
+    if (!isAscii(name.constData(), name.size())) {
         const QString s = QString::fromUtf8(name);
         // Text in another 8-bit code page is folded in its ASCII letters only.
         if (!s.contains(QChar::ReplacementCharacter))
@@ -92,78 +120,160 @@ QByteArray IniFile::fold(const QByteArray &name)
     }
     QByteArray out = name;
     for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = lower(c);
     return out;
+}
+
+quint64 IniFile::keyHash(const char *data, qsizetype length)
+{
+    // FNV-1a over the name with bit 5 set in every ASCII byte: names equal without regard to
+    // case hash alike (a few other pairs do too, which the comparison after the hash sorts out).
+    constexpr quint64 basis = 14695981039346656037ull, prime = 1099511628211ull;
+    quint64 h = basis;
+    for (qsizetype i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c >= 0x80) {
+            h = basis;
+            for (char f : fold(QByteArray(data, length)))
+                h = (h ^ (static_cast<unsigned char>(f) | 0x20u)) * prime;
+            return h;
+        }
+        h = (h ^ (c | 0x20u)) * prime;
+    }
+    return h;
+}
+
+IniFile::Entry IniFile::ownedEntry(QByteArray line, int keyStart, int keyLength)
+{
+    Entry e;
+    e.own = std::move(line);
+    e.length = int(e.own.size());
+    e.owned = true;
+    e.keyStart = keyStart;
+    e.keyLength = keyLength;
+    return e;
+}
+
+bool IniFile::sameKey(const char *a, qsizetype aLength, const char *b, qsizetype bLength)
+{
+    if (isAscii(a, aLength) && isAscii(b, bLength)) {
+        if (aLength != bLength)
+            return false;
+        for (qsizetype i = 0; i < aLength; ++i)
+            if (lower(a[i]) != lower(b[i]))
+                return false;
+        return true;
+    }
+    return fold(QByteArray(a, aLength)) == fold(QByteArray(b, bLength));
+}
+
+void IniFile::indexKeys(Section &s) const
+{
+    s.keys.clear();
+    for (int i = 0; i < int(s.entries.size()); ++i) {
+        const Entry &e = s.entries[size_t(i)];
+        if (e.keyStart >= 0)
+            s.keys.push_back({keyHash(lineOf(e).data() + e.keyStart, e.keyLength), i});
+    }
+    std::sort(s.keys.begin(), s.keys.end());
+}
+
+int IniFile::findKey(const Section &s, const QByteArray &key) const
+{
+    qsizetype b = 0, e = key.size();
+    trimRange(key.constData(), b, e);
+    const char *k = key.constData() + b;
+    const qsizetype kLength = e - b;
+    const quint64 h = keyHash(k, kLength);
+    auto it = std::lower_bound(s.keys.begin(), s.keys.end(), KeyRef{h, INT_MIN});
+    for (; it != s.keys.end() && it->hash == h; ++it) {
+        const Entry &entry = s.entries[size_t(it->entry)];
+        if (sameKey(lineOf(entry).data() + entry.keyStart, entry.keyLength, k, kLength))
+            return it->entry;
+    }
+    return -1;
 }
 
 void IniFile::parse(const QByteArray &input)
 {
     m_sections.clear();
     m_sectionIndex.clear();
-    m_sections.push_back(Section {});
-    QByteArray bytes = input;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3), m_sections.back().entries.push_back({"\xEF\xBB\xBF", {}});
-    const qsizetype firstNl = bytes.indexOf('\n');
-    m_eol = (firstNl > 0 && bytes[firstNl - 1] == '\r') || firstNl < 0 ? "\r\n" : "\n";
-    m_finalEol = bytes.isEmpty() || bytes.endsWith('\n');
-
+    m_lastIndex = -1;
+    m_sections.push_back(Section{});
+    m_buffer = input;
     qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', pos);
+    if (input.startsWith("\xEF\xBB\xBF")) {
+        Entry bom;
+        bom.length = 3;
+        m_sections.back().entries.push_back(bom);
+        pos = 3;
+    }
+    const qsizetype firstNl = input.indexOf('\n');
+    m_eol = (firstNl > 0 && input[firstNl - 1] == '\r') || firstNl < 0 ? "\r\n" : "\n";
+
+    while (pos < input.size()) {
+        qsizetype nl = input.indexOf('\n', pos);
         if (nl < 0)
-            nl = bytes.size();
-        QByteArray line = bytes.mid(pos, nl - pos);
-        if (line.endsWith('\r'))
-            line.chop(1);
+            nl = input.size();
+        qsizetype end = nl;
+        if (end > pos && input[end - 1] == '\r')
+            --end;
+        const QByteArrayView line(input.constData() + pos, end - pos);
+        Entry e;
+        e.offset = pos;
+        e.length = int(end - pos);
         pos = nl + 1;
 
-        const QByteArray name = sectionName(line);
-        if (!name.isNull()) {
+        qsizetype b = 0, t = line.size();
+        trimRange(line.data(), b, t);
+        if (b < t && line[b] == '[') {
             Section s;
-            s.header = line;
-            s.nameFold = fold(name);
+            s.header = line.toByteArray();
+            s.nameFold = fold(sectionName(s.header));
             m_sections.push_back(std::move(s));
             continue;
         }
-        Section &cur = m_sections.back();
-        const QByteArray key = keyOf(line);
-        Entry e {line, key.isNull() ? QByteArray() : fold(key)};
-        if (!e.keyFold.isEmpty() && !cur.keyIndex.contains(e.keyFold))
-            cur.keyIndex.insert(e.keyFold, int(cur.entries.size()));
-        cur.entries.push_back(std::move(e));
+        keyRange(line, &e.keyStart, &e.keyLength);
+        m_sections.back().entries.push_back(std::move(e));
     }
+    for (Section &s : m_sections)
+        indexKeys(s);
     // Of two sections with the same name the first is the one that is read and written.
     for (int i = 1; i < int(m_sections.size()); ++i)
-        if (!m_sectionIndex.contains(m_sections[i].nameFold))
-            m_sectionIndex.insert(m_sections[i].nameFold, i);
+        if (!m_sectionIndex.contains(m_sections[size_t(i)].nameFold))
+            m_sectionIndex.insert(m_sections[size_t(i)].nameFold, i);
 }
 
 QByteArray IniFile::serialize() const
 {
+    qsizetype size = 0;
+    for (const Section &s : m_sections)
+        if (!s.erased) {
+            size += s.header.size() + m_eol.size();
+            for (const Entry &e : s.entries)
+                size += e.length + m_eol.size();
+        }
     QByteArray out;
+    out.reserve(size);
     for (const Section &s : m_sections) {
         if (s.erased)
             continue;
         if (!s.header.isEmpty())
-            out += s.header + m_eol;
+            out.append(s.header).append(m_eol);
         for (const Entry &e : s.entries)
-            out += e.line + m_eol;
+            out.append(lineOf(e)).append(m_eol);
     }
     return out;
 }
 
-const IniFile::Section *IniFile::findSection(const QByteArray &f) const
+int IniFile::sectionIndex(const QByteArray &name) const
 {
-    const auto it = m_sectionIndex.constFind(f);
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
-}
-
-IniFile::Section *IniFile::findSection(const QByteArray &f)
-{
-    const auto it = m_sectionIndex.constFind(f);
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+    if (m_lastIndex >= 0 && name == m_lastName)
+        return m_lastIndex;
+    const int i = m_sectionIndex.value(fold(trimBlanks(name)), -1);
+    m_lastName = name;
+    m_lastIndex = i;
+    return i;
 }
 
 IniFile::Section &IniFile::addSection(const QByteArray &name)
@@ -173,18 +283,19 @@ IniFile::Section &IniFile::addSection(const QByteArray &name)
     s.nameFold = fold(name);
     m_sections.push_back(std::move(s));
     m_sectionIndex.insert(m_sections.back().nameFold, int(m_sections.size() - 1));
+    m_lastIndex = -1;
     return m_sections.back();
 }
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return findSection(fold(section.toUtf8())) != nullptr;
+    return sectionIndex(section.toUtf8()) >= 0;
 }
 
 bool IniFile::keyExists(const QString &section, const QString &key) const
 {
-    const Section *s = findSection(fold(section.toUtf8()));
-    return s && s->keyIndex.contains(fold(key.toUtf8()));
+    const int si = sectionIndex(section.toUtf8());
+    return si >= 0 && findKey(m_sections[size_t(si)], key.toUtf8()) >= 0;
 }
 
 QStringList IniFile::sections() const
@@ -199,27 +310,29 @@ QStringList IniFile::sections() const
 QStringList IniFile::keys(const QString &section) const
 {
     QStringList out;
-    if (const Section *s = findSection(fold(section.toUtf8())))
-        for (const Entry &e : s->entries)
-            if (!e.keyFold.isEmpty())
-                out << QString::fromUtf8(keyOf(e.line));
+    const int si = sectionIndex(section.toUtf8());
+    if (si >= 0)
+        for (const Entry &e : m_sections[size_t(si)].entries)
+            if (e.keyStart >= 0)
+                out << QString::fromUtf8(lineOf(e).data() + e.keyStart, e.keyLength);
     return out;
 }
 
-QByteArray IniFile::readBytes(
-    const QByteArray &section, const QByteArray &key, const QByteArray &def, bool *found) const
+QByteArray IniFile::readBytes(const QByteArray &section, const QByteArray &key, const QByteArray &def,
+                              bool *found) const
 {
     if (found)
         *found = false;
-    const Section *s = findSection(fold(section));
-    if (!s)
+    const int si = sectionIndex(section);
+    if (si < 0)
         return def;
-    const auto it = s->keyIndex.constFind(fold(key));
-    if (it == s->keyIndex.cend())
+    const Section &s = m_sections[size_t(si)];
+    const int ki = findKey(s, key);
+    if (ki < 0)
         return def;
     if (found)
         *found = true;
-    return valueOf(s->entries[*it].line);
+    return valueOf(lineOf(s.entries[size_t(ki)])).toByteArray();
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
@@ -254,26 +367,31 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeBytes(const QByteArray &section, const QByteArray &key, const QByteArray &value)
 {
-    Section *s = findSection(fold(section));
-    if (!s)
-        s = &addSection(section);
-    const QByteArray kf = fold(key);
-    const auto it = s->keyIndex.constFind(kf);
-    if (it != s->keyIndex.cend()) {
-        Entry &e = s->entries[*it];
-        e.line = keyOf(e.line) + '=' + value;
+    int si = sectionIndex(section);
+    Section &s = si >= 0 ? m_sections[size_t(si)] : addSection(trimBlanks(section));
+    const int ki = findKey(s, key);
+    if (ki >= 0) {
+        Entry &e = s.entries[size_t(ki)];
+        const QByteArrayView line = lineOf(e);
+        // Rewriting a collection mostly writes what is there already: leave such lines be.
+        if (valueOf(line) == QByteArrayView(value))
+            return;
+        QByteArray rewritten = QByteArray(line.data() + e.keyStart, e.keyLength) + '=' + value;
+        e = ownedEntry(std::move(rewritten), 0, e.keyLength);
         return;
     }
     // A new key goes after the last key of its section, so blank separator lines stay last.
-    qsizetype at = qsizetype(s->entries.size());
-    while (at > 0 && trimBlanks(s->entries[at - 1].line).isEmpty())
+    const QByteArray name = trimBlanks(key);
+    qsizetype at = qsizetype(s.entries.size());
+    while (at > 0 && isBlankLine(lineOf(s.entries[size_t(at - 1)])))
         --at;
-    s->entries.insert(s->entries.begin() + at, Entry {key + '=' + value, kf});
-    if (at != qsizetype(s->entries.size()) - 1)
-        for (auto &idx : s->keyIndex)
-            if (idx >= at)
-                ++idx;
-    s->keyIndex.insert(kf, int(at));
+    s.entries.insert(s.entries.begin() + at, ownedEntry(name + '=' + value, 0, int(name.size())));
+    if (at == qsizetype(s.entries.size()) - 1) {
+        const KeyRef ref{keyHash(name.constData(), name.size()), int(at)};
+        s.keys.insert(std::upper_bound(s.keys.begin(), s.keys.end(), ref), ref);
+    } else {
+        indexKeys(s);
+    }
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
@@ -293,15 +411,16 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::eraseSection(const QString &section)
 {
-    const QByteArray f = fold(section.toUtf8());
+    const QByteArray f = fold(trimBlanks(section.toUtf8()));
     const auto it = m_sectionIndex.constFind(f);
     if (it == m_sectionIndex.cend())
         return;
     const int i = *it;
-    m_sections[i].erased = true;
+    m_sections[size_t(i)].erased = true;
     m_sectionIndex.remove(f);
+    m_lastIndex = -1;
     for (int j = i + 1; j < int(m_sections.size()); ++j)
-        if (!m_sections[j].erased && m_sections[j].nameFold == f) {
+        if (!m_sections[size_t(j)].erased && m_sections[size_t(j)].nameFold == f) {
             m_sectionIndex.insert(f, j);
             break;
         }
@@ -309,19 +428,15 @@ void IniFile::eraseSection(const QString &section)
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    Section *s = findSection(fold(section.toUtf8()));
-    if (!s)
+    const int si = sectionIndex(section.toUtf8());
+    if (si < 0)
         return;
-    const QByteArray kf = fold(key.toUtf8());
-    const auto it = s->keyIndex.constFind(kf);
-    if (it == s->keyIndex.cend())
+    Section &s = m_sections[size_t(si)];
+    const int ki = findKey(s, key.toUtf8());
+    if (ki < 0)
         return;
-    const int at = *it;
-    s->entries.erase(s->entries.begin() + at);
-    s->keyIndex.clear();
-    for (int i = 0; i < int(s->entries.size()); ++i)
-        if (!s->entries[i].keyFold.isEmpty() && !s->keyIndex.contains(s->entries[i].keyFold))
-            s->keyIndex.insert(s->entries[i].keyFold, i);
+    s.entries.erase(s.entries.begin() + ki);
+    indexKeys(s);
 }
 
 bool IniFile::writeTo(QIODevice &device, QString *errorText) const

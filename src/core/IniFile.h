@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QIODevice>
 #include <QString>
@@ -59,29 +60,53 @@ public:
     bool writeTo(QIODevice &device, QString *errorText = nullptr) const;
 
 private:
+    // A line, without its line ending: a stretch of the loaded bytes until it is rewritten,
+    // so loading a large file makes no copy of each line.
     struct Entry {
-        QByteArray line; // the raw line, without its line ending
-        QByteArray keyFold; // folded key name; empty for comments, blanks and junk
+        qsizetype offset = 0;
+        int length = 0;
+        QByteArray own; // the rewritten line
+        bool owned = false;
+        int keyStart = -1; // where the key name starts in the line; -1 for comments and blanks
+        int keyLength = 0;
+    };
+    struct KeyRef {
+        quint64 hash;
+        int entry;
+        bool operator<(const KeyRef &o) const { return hash != o.hash ? hash < o.hash : entry < o.entry; }
     };
     struct Section {
         QByteArray header; // raw "[name]" line; empty for the lines before the first section
         QByteArray nameFold;
         std::vector<Entry> entries;
-        QHash<QByteArray, int> keyIndex;
+        std::vector<KeyRef> keys; // sorted; the first of equal keys is the one that counts
         bool erased = false;
     };
 
+    QByteArrayView lineOf(const Entry &e) const
+    {
+        return e.owned ? QByteArrayView(e.own) : QByteArrayView(m_buffer.constData() + e.offset, e.length);
+    }
+    static Entry ownedEntry(QByteArray line, int keyStart, int keyLength);
+
     static QByteArray fold(const QByteArray &name);
-    const Section *findSection(const QByteArray &fold) const;
-    Section *findSection(const QByteArray &fold);
+    static quint64 keyHash(const char *data, qsizetype length);
+    static bool sameKey(const char *a, qsizetype aLength, const char *b, qsizetype bLength);
+    void indexKeys(Section &s) const;
+    int findKey(const Section &s, const QByteArray &key) const;
+    int sectionIndex(const QByteArray &name) const;
     Section &addSection(const QByteArray &name);
 
     QString m_path;
     QString m_error;
+    QByteArray m_buffer; // the bytes as loaded
     QByteArray m_eol = "\r\n";
-    bool m_finalEol = true;
     std::vector<Section> m_sections;
     QHash<QByteArray, int> m_sectionIndex;
+    // The last section looked up by its raw name: collection files read key after key of
+    // one section, and folding its name for every key would cost more than the lookup.
+    mutable QByteArray m_lastName;
+    mutable int m_lastIndex = -1;
 };
 
 } // namespace zt
