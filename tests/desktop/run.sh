@@ -29,6 +29,12 @@ check "log line has the date and time form" grep -qE '^[0-9]{2}\.[0-9]{2}\.[0-9]
 check "start-with-the-desktop entry points at the program" \
   grep -qx "Exec=$work/app/zentick" "$work/config/autostart/zentick.desktop"
 
+check "the clock window is on the desktop" wait_for 10 bash -c "xdotool search --onlyvisible --pid $app >/dev/null"
+import -window root "$work/desktop.png" 2>/dev/null
+# The clock opens at its default place, 4,4: its digits make many colours there.
+check "the clock face is drawn at its place" \
+  bash -c "[ \$(convert '$work/desktop.png' -crop 150x14+6+6 -format '%k' info:) -gt 10 ]"
+
 before=$(md5sum "$log")
 timeout 10 "$work/app/zentick" >/dev/null 2>&1
 second=$?
