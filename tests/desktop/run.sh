@@ -30,10 +30,12 @@ check "start-with-the-desktop entry points at the program" \
   grep -qx "Exec=$work/app/zentick" "$work/config/autostart/zentick.desktop"
 
 check "the clock window is on the desktop" wait_for 10 bash -c "xdotool search --onlyvisible --pid $app >/dev/null"
-import -window root "$work/desktop.png" 2>/dev/null
-# The clock opens at its default place, 4,4: its digits make many colours there.
-check "the clock face is drawn at its place" \
-  bash -c "[ \$(convert '$work/desktop.png' -crop 150x14+6+6 -format '%k' info:) -gt 10 ]"
+# The clock opens at its default place, 4,4: once painted, its digits make many colours there.
+face_drawn() {
+  import -window root "$work/desktop.png" 2>/dev/null &&
+    [ "$(convert "$work/desktop.png" -crop 150x14+6+6 -format '%k' info:)" -gt 10 ]
+}
+check "the clock face is drawn at its place" wait_for 10 face_drawn
 
 before=$(md5sum "$log")
 timeout 10 "$work/app/zentick" >/dev/null 2>&1
