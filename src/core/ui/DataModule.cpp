@@ -65,7 +65,7 @@ TDM::TDM(QObject *parent)
         TrayIcon::builtInIcon(QColor(255, 255, 214), QColor(40, 40, 60))};
     buildMenu();
     m_tray.setMenu(m_menu.get());
-    m_tray.setToolTip(Options().ApplicationTitle);
+    m_tray.setToolTip(QStringLiteral("VU Zeruvidu")); // the tray icon's hint
 }
 
 TDM::~TDM()
