@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 #include <functional>
 
@@ -24,5 +25,12 @@ void out(const QString &line); // one line to stdout, UTF-8
 // Takes "--name value" out of args; returns false and leaves args alone when absent.
 bool takeOption(QStringList &args, const QString &name, QString *value);
 bool takeFlag(QStringList &args, const QString &name);
+
+// A local moment written "yyyy-mm-dd hh:nn:ss", the form every subcommand takes and prints.
+bool parseMoment(const QString &text, QDateTime *moment);
+QString momentText(const QDateTime &moment);
+// Takes "--at MOMENT" out of args into *moment; false with *error set when it is unreadable,
+// true and *moment untouched when the option is absent.
+bool takeMoment(QStringList &args, QDateTime *moment, QString *error);
 
 } // namespace zt::cli

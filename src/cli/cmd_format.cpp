@@ -10,13 +10,10 @@ using namespace zt::cli;
 // One line per segment: the colour it is drawn in (RRGGBB), a tab and the filled-in text.
 int run(QStringList args)
 {
-    QString at;
     QDateTime moment = zt::clock().now();
-    if (takeOption(args, QStringLiteral("--at"), &at)) {
-        moment = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!moment.isValid())
-            return fail(QStringLiteral("--at wants \"yyyy-mm-dd hh:nn:ss\", not \"%1\"").arg(at));
-    }
+    QString error;
+    if (!takeMoment(args, &moment, &error))
+        return fail(error);
     if (args.size() != 1)
         return fail(QStringLiteral("usage: format FORMAT [--at \"yyyy-mm-dd hh:nn:ss\"]"));
     // Segments without a code take the clock face's own font colour.

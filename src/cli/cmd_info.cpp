@@ -12,13 +12,10 @@ using namespace zt::cli;
 // The tooltip's moon values for one moment, one "name<TAB>value" line each.
 int moon(QStringList args)
 {
-    QString at;
     QDateTime moment = zt::clock().now();
-    if (takeOption(args, QStringLiteral("--at"), &at)) {
-        moment = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!moment.isValid())
-            return fail(QStringLiteral("--at wants \"yyyy-mm-dd hh:nn:ss\", not \"%1\"").arg(at));
-    }
+    QString error;
+    if (!takeMoment(args, &moment, &error))
+        return fail(error);
     if (!args.isEmpty())
         return fail(QStringLiteral("usage: moon [--at \"yyyy-mm-dd hh:nn:ss\"]"));
     const zt::TMoonInfo m = zt::ComputeMoonInfo(zt::ToDateTimeValue(moment));

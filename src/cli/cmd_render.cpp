@@ -24,8 +24,8 @@ int render(QStringList args)
     if (args.size() != 2)
         return fail(QStringLiteral(
             "usage: render THEME_FILE OUT.png --at \"yyyy-mm-dd hh:nn:ss\" [--format FORMAT]"));
-    const QDateTime moment = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!moment.isValid())
+    QDateTime moment;
+    if (!cli::parseMoment(at, &moment))
         return fail(QStringLiteral("render: '%1' is not a moment of the form yyyy-mm-dd hh:nn:ss").arg(at));
 
     // The program itself ignores an unreadable theme; the tool says so instead.

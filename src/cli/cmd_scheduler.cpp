@@ -18,19 +18,11 @@
 namespace zt::cli {
 namespace {
 
-const QString kMomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 QString oneLine(QString text)
 {
     return text.replace(QLatin1String("\r\n"), QLatin1String(" "))
         .replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
-bool parseMoment(const QString &text, QDateTime *moment)
-{
-    *moment = QDateTime::fromString(text, kMomentFormat);
-    return moment->isValid();
 }
 
 bool parseInt(const QString &text, int lo, int hi, int *value)
@@ -96,8 +88,8 @@ public:
     {
         if (!e.Active)
             return;
-        out(m_clock.moment.toString(kMomentFormat) + QLatin1Char('\t')
-            + QString::number(m_events.IndexOfID(e.ID())) + QLatin1Char('\t') + oneLine(e.Name));
+        out(momentText(m_clock.moment) + QLatin1Char('\t') + QString::number(m_events.IndexOfID(e.ID()))
+            + QLatin1Char('\t') + oneLine(e.Name));
     }
 
 private:

@@ -47,6 +47,31 @@ bool takeFlag(QStringList &args, const QString &name)
     return args.removeOne(name);
 }
 
+bool parseMoment(const QString &text, QDateTime *moment)
+{
+    *moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return moment->isValid();
+}
+
+QString momentText(const QDateTime &moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool takeMoment(QStringList &args, QDateTime *moment, QString *error)
+{
+    QString at;
+    if (!takeOption(args, QStringLiteral("--at"), &at))
+        return true;
+    QDateTime parsed;
+    if (!parseMoment(at, &parsed)) {
+        *error = QStringLiteral("--at wants \"yyyy-mm-dd hh:nn:ss\", not \"%1\"").arg(at);
+        return false;
+    }
+    *moment = parsed;
+    return true;
+}
+
 } // namespace zt::cli
 
 namespace {
