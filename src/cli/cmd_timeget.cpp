@@ -38,7 +38,7 @@ int timeget(QStringList args)
         return fail(QStringLiteral("%1: %2").arg(client.Host, e.message()));
     }
     if (!server.isValid())
-        return fail(QStringLiteral("%1: no answer within %2 s").arg(client.Host).arg(timeoutSeconds));
+        return fail(QStringLiteral("%1: no 4-byte answer within %2 s").arg(client.Host).arg(timeoutSeconds));
     const QDateTime local = zt::clock().now();
     out(QStringLiteral("time\t") + server.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     out(QStringLiteral("difference_s\t%1").arg(local.secsTo(server)));

@@ -14,6 +14,16 @@ bool ShouldMinimize(const TopLevelWindow &window, const QSet<WindowId> &ours, qi
     return !ours.contains(window.id) && !(ourPid >= 0 && window.pid == ourPid);
 }
 
+QList<TopLevelWindow> FindWindowsByTitle(WindowManager &manager, const QString &title)
+{
+    QList<TopLevelWindow> found;
+    for (const TopLevelWindow &w : manager.topLevelWindows()) {
+        if (w.title == title)
+            found << w;
+    }
+    return found;
+}
+
 int MinimizeAllWindows(WindowManager &manager, const QSet<WindowId> &ours, qint64 ourPid)
 {
     int asked = 0;

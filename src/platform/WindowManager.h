@@ -18,10 +18,10 @@ struct TopLevelWindow {
     bool minimised = false;
     bool above = false; // kept above the other windows
     qint64 pid = -1; // -1 when the window does not tell
-    QString title;
+    QString title; // _NET_WM_NAME, else WM_NAME
 };
 
-// The desktop's window manager: lists the top-level windows and iconifies them.
+// The desktop's window manager: lists the top-level windows, iconifies and closes them.
 class WindowManager {
 public:
     virtual ~WindowManager() = default;
@@ -29,6 +29,10 @@ public:
     virtual QList<TopLevelWindow> topLevelWindows() = 0;
     // Asks the window manager to iconify the window; false when the request could not be sent.
     virtual bool iconify(WindowId id) = 0;
+    // Asks the window to close as its own close button would (the window manager's
+    // _NET_CLOSE_WINDOW, else the window's WM_DELETE_WINDOW); never kills its program.
+    // False when the request could not be sent.
+    virtual bool closeWindow(WindowId) { return false; }
 };
 
 // Through EWMH on the X display of $DISPLAY; without a display it sees no windows.
@@ -37,6 +41,9 @@ std::unique_ptr<WindowManager> CreateX11WindowManager();
 // The window manager the program uses (not owned; nullptr restores the X11 one).
 WindowManager &windowManager();
 void setWindowManager(WindowManager *manager);
+
+// The top-level windows whose title is exactly `title`, in the window manager's order.
+QList<TopLevelWindow> FindWindowsByTitle(WindowManager &manager, const QString &title);
 
 // Whether "Minimize All Windows" iconifies the window: a normal window or dialog that is
 // visible, not minimised and not kept above the others, and belongs neither to this program

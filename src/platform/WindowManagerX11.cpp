@@ -57,7 +57,66 @@ public:
         return xcb_flush(m_conn) > 0;
     }
 
+    bool closeWindow(WindowId id) override
+    {
+        if (!connect())
+            return false;
+        if (supportsCloseWindow()) {
+            xcb_ewmh_request_close_window(
+                &m_ewmh, m_screen, id, XCB_CURRENT_TIME, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+            return xcb_flush(m_conn) > 0;
+        }
+        // Without the window manager's help, the ICCCM way: only to a window that takes
+        // part in WM_DELETE_WINDOW, since any other would ignore it.
+        if (!takesDeleteWindow(id))
+            return false;
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = m_ewmh.WM_PROTOCOLS;
+        event.data.data32[0] = m_wmDeleteWindow;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_conn, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        return xcb_flush(m_conn) > 0;
+    }
+
 private:
+    bool supportsCloseWindow()
+    {
+        xcb_ewmh_get_atoms_reply_t supported;
+        if (!xcb_ewmh_get_supported_reply(
+                &m_ewmh, xcb_ewmh_get_supported(&m_ewmh, m_screen), &supported, nullptr))
+            return false;
+        const bool yes = hasAtom(supported, m_ewmh._NET_CLOSE_WINDOW);
+        xcb_ewmh_get_atoms_reply_wipe(&supported);
+        return yes;
+    }
+
+    bool takesDeleteWindow(xcb_window_t id)
+    {
+        if (m_wmDeleteWindow == XCB_ATOM_NONE)
+            return false;
+        xcb_icccm_get_wm_protocols_reply_t protocols;
+        if (!xcb_icccm_get_wm_protocols_reply(
+                m_conn, xcb_icccm_get_wm_protocols(m_conn, id, m_ewmh.WM_PROTOCOLS), &protocols, nullptr))
+            return false;
+        const bool yes = std::find(protocols.atoms, protocols.atoms + protocols.atoms_len, m_wmDeleteWindow)
+            != protocols.atoms + protocols.atoms_len;
+        xcb_icccm_get_wm_protocols_reply_wipe(&protocols);
+        return yes;
+    }
+
+    xcb_atom_t intern(const char *name)
+    {
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            m_conn, xcb_intern_atom(m_conn, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+        return result;
+    }
+
     bool connect()
     {
         if (m_conn && !xcb_connection_has_error(m_conn))
@@ -78,11 +137,8 @@ private:
             return false;
         }
         m_haveEwmh = true;
-        const char name[] = "WM_CHANGE_STATE";
-        xcb_intern_atom_reply_t *atom
-            = xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, sizeof name - 1, name), nullptr);
-        m_wmChangeState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(atom);
+        m_wmChangeState = intern("WM_CHANGE_STATE");
+        m_wmDeleteWindow = intern("WM_DELETE_WINDOW");
         if (m_wmChangeState == XCB_ATOM_NONE) {
             disconnect();
             return false;
@@ -107,6 +163,7 @@ private:
         const auto stateCookie = xcb_ewmh_get_wm_state(&m_ewmh, id);
         const auto pidCookie = xcb_ewmh_get_wm_pid(&m_ewmh, id);
         const auto nameCookie = xcb_ewmh_get_wm_name(&m_ewmh, id);
+        const auto oldNameCookie = xcb_icccm_get_wm_name(m_conn, id);
         const auto attrCookie = xcb_get_window_attributes(m_conn, id);
 
         TopLevelWindow w;
@@ -125,9 +182,22 @@ private:
         if (xcb_ewmh_get_wm_pid_reply(&m_ewmh, pidCookie, &pid, nullptr))
             w.pid = pid;
         xcb_ewmh_get_utf8_strings_reply_t name;
+        bool named = false;
         if (xcb_ewmh_get_wm_name_reply(&m_ewmh, nameCookie, &name, nullptr)) {
             w.title = QString::fromUtf8(name.strings, int(name.strings_len));
             xcb_ewmh_get_utf8_strings_reply_wipe(&name);
+            named = true;
+        }
+        xcb_icccm_get_text_property_reply_t oldName;
+        if (xcb_icccm_get_wm_name_reply(m_conn, oldNameCookie, &oldName, nullptr)) {
+            if (!named && oldName.format == 8) {
+                // STRING is Latin-1; other encodings (UTF8_STRING, COMPOUND_TEXT) are read
+                // as UTF-8, which is right for the first and for the ASCII of the second.
+                w.title = oldName.encoding == XCB_ATOM_STRING
+                    ? QString::fromLatin1(oldName.name, int(oldName.name_len))
+                    : QString::fromUtf8(oldName.name, int(oldName.name_len));
+            }
+            xcb_icccm_get_text_property_reply_wipe(&oldName);
         }
         xcb_get_window_attributes_reply_t *attr
             = xcb_get_window_attributes_reply(m_conn, attrCookie, nullptr);
@@ -168,6 +238,7 @@ private:
     xcb_ewmh_connection_t m_ewmh;
     bool m_haveEwmh = false;
     xcb_atom_t m_wmChangeState = XCB_ATOM_NONE;
+    xcb_atom_t m_wmDeleteWindow = XCB_ATOM_NONE;
 };
 
 } // namespace

@@ -19,7 +19,7 @@ public:
 // parameter followed by a blank (blank or "0" parameters as empty texts).
 QString EventLogText(const TMyEvent &event);
 
-// The executor of this build: it logs each run of an active event and performs no action.
+// An executor that only logs each run of an active event; the tools use it to watch the tick.
 class LogEventExecutor final : public EventExecutor {
 public:
     void ExecuteEvent(TMyEvent &event) override;

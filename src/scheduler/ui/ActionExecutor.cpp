@@ -1,0 +1,303 @@
+#include "scheduler/ui/ActionExecutor.h"
+
+#include "core/Error.h"
+#include "core/Log.h"
+#include "core/ui/DataModule.h"
+#include "platform/Launcher.h"
+#include "platform/ProgramRunner.h"
+#include "platform/SessionControl.h"
+#include "platform/SoundPlayer.h"
+#include "platform/WindowManager.h"
+#include "scheduler/ActionParams.h"
+#include "scheduler/MailAction.h"
+#include "scheduler/MyEvent.h"
+#include "scheduler/PurgeFolder.h"
+#include "scheduler/ui/MessageWindow.h"
+#include "scheduler/ui/ShutdownWindow.h"
+#include "timesync/TimeSync.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+namespace zt {
+
+namespace {
+
+enum Action {
+    RunProgram = 0,
+    EndProgram,
+    ShowMessage,
+    PlaySound,
+    DialUp,
+    ShutdownPC,
+    PurgeDirectory,
+    SendMail,
+    OpenLink,
+    SyncTime
+};
+
+// The lowest tone the PC speaker could sound.
+constexpr int kLowestBeep = 19;
+
+void noSoundOutput(const QString &what)
+{
+    WriteLog(QStringLiteral("No sound output: ") + what);
+}
+
+} // namespace
+
+TActionExecutor::TActionExecutor()
+    : confirmShutdown([](const QString &kindName) { return ConfirmShutdown(kindName); })
+    , sendMail(&SendEventMail)
+    , synchronizeTime(&SynchronizeTime)
+{
+}
+
+void TActionExecutor::ExecuteEvent(TMyEvent &event)
+{
+    if (!event.Active)
+        return;
+    if (TDM *dm = DM())
+        dm->ShowTrayAlert();
+    WriteLog(EventLogText(event));
+    try {
+        playSounds(event);
+        runAction(event);
+    } catch (const Error &e) {
+        ShowNotification(QStringLiteral("Error"), e.message(), 4);
+    } catch (const std::exception &e) {
+        ShowNotification(QStringLiteral("Error"), QString::fromLocal8Bit(e.what()), 4);
+    }
+}
+
+void TActionExecutor::playSounds(const TMyEvent &e)
+{
+    if (e.SpeakerBeep && e.SpeakerBeepFreq >= kLowestBeep && e.SpeakerBeepDur > 0
+        && !soundPlayer().beep(e.SpeakerBeepFreq, e.SpeakerBeepDur))
+        noSoundOutput(QStringLiteral("beep"));
+    if (e.WindowsBeep && !soundPlayer().systemSound(e.WindowsBeepType))
+        noSoundOutput(QStringLiteral("system sound %1").arg(e.WindowsBeepType));
+    if (e.WindowsFile)
+        playSoundFile(e.WindowsFilePath, true);
+}
+
+void TActionExecutor::playSoundFile(const QString &path, bool wait)
+{
+    const QString file = path.trimmed();
+    if (!QFileInfo(file).isFile()) {
+        WriteLog(QStringLiteral("File %1 not found.").arg(file));
+        return;
+    }
+    if (!soundPlayer().playFile(file, wait))
+        noSoundOutput(file);
+}
+
+void TActionExecutor::runAction(TMyEvent &e)
+{
+    switch (e.EventActIndex) {
+    case RunProgram:
+        runProgram(e);
+        break;
+    case EndProgram:
+        endProgram(e.Param1);
+        break;
+    case ShowMessage:
+        showMessage(e);
+        break;
+    case PlaySound:
+        if (!e.Param1.isEmpty())
+            playSoundFile(e.Param1, ParamInt(e.Param2, 0) != 0);
+        break;
+    case DialUp:
+        // No telephone line is available to this build.
+        throw Error(QStringLiteral("TAPILine: You must select TAPI compatible line"));
+    case ShutdownPC:
+        shutDown(e);
+        break;
+    case PurgeDirectory:
+        purge(e.Param1);
+        break;
+    case SendMail:
+        sendMail(e);
+        break;
+    case OpenLink:
+        openLink(e.Param1);
+        break;
+    case SyncTime:
+        synchronizeTime();
+        break;
+    default:
+        break;
+    }
+}
+
+void TActionExecutor::runProgram(const TMyEvent &e)
+{
+    const bool wait = ParamInt(e.Param5, 0) == 1;
+    TDM *dm = DM();
+    if (wait && dm)
+        dm->tmEvents.stop();
+    // The scheduler runs again however the start ends, an exception included.
+    const auto restart = qScopeGuard([wait, dm = QPointer<TDM>(dm)] {
+        if (wait && dm)
+            dm->tmEvents.start();
+    });
+    if (e.Param1.trimmed().isEmpty())
+        return;
+
+    const ProgramStart start = RunCommandFor(e.Param1, e.Param2, e.Param3);
+    qint64 pid = -1;
+    if (!wait) {
+        if (!programRunner().start(start, {}, &pid))
+            WriteLog(QStringLiteral("Cannot start ") + e.Param1);
+        else
+            applyOpenAs(pid, int(ParseOpenAs(e.Param4)));
+        return;
+    }
+
+    QEventLoop loop;
+    const auto ended = std::make_shared<bool>(false);
+    const QPointer<QEventLoop> waiting(&loop);
+    const bool started = programRunner().start(
+        start,
+        [ended, waiting] {
+            *ended = true;
+            if (waiting)
+                waiting->quit();
+        },
+        &pid);
+    if (!started) {
+        WriteLog(QStringLiteral("Cannot start ") + e.Param1);
+        return;
+    }
+    applyOpenAs(pid, int(ParseOpenAs(e.Param4)));
+    // The program's end, or ours, ends the wait.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    if (!*ended && !QCoreApplication::closingDown())
+        loop.exec();
+}
+
+void TActionExecutor::applyOpenAs(qint64 pid, int openAs)
+{
+    const auto how = OpenAs(openAs);
+    if (pid <= 0 || (how != OpenAs::Minimized && how != OpenAs::Hidden))
+        return;
+    // The program's windows appear some time after its start: look for them a while.
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(250);
+    const int rounds = std::max(1, openAsSearchMs / poll->interval());
+    auto left = std::make_shared<int>(rounds);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, pid, left] {
+        bool found = false;
+        WindowManager &manager = windowManager();
+        for (const TopLevelWindow &w : manager.topLevelWindows()) {
+            if (w.pid == pid && !w.minimised) {
+                manager.iconify(w.id);
+                found = true;
+            }
+        }
+        if (found || --*left <= 0)
+            poll->deleteLater();
+    });
+    poll->start();
+}
+
+void TActionExecutor::endProgram(const QString &title)
+{
+    if (title.trimmed().isEmpty())
+        return;
+    WindowManager &manager = windowManager();
+    const QList<TopLevelWindow> found = FindWindowsByTitle(manager, title);
+    if (found.isEmpty())
+        return;
+    if (!manager.closeWindow(found.first().id))
+        throw Error(QStringLiteral("Cannot close the window \"%1\"").arg(title));
+}
+
+void TActionExecutor::showMessage(TMyEvent &e)
+{
+    QCoreApplication::processEvents();
+    // A window that has been closed is on its way out and cannot be shown again.
+    QPointer<TfrmDisplay> window = qobject_cast<TfrmDisplay *>(e.MessageWindow.data());
+    if (!window || !window->isVisible()) {
+        window = new TfrmDisplay;
+        e.MessageWindow = window.data();
+    }
+    QCoreApplication::processEvents();
+    if (!window)
+        return;
+    window->EventID = e.ID();
+    QString text = e.Param1;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    window->setText(text);
+    window->setSlot(0);
+    window->tmClose.setInterval(MessageCloseSeconds(e.Param3) * 1000);
+    if (e.Param2 == QLatin1String("1"))
+        window->tmClose.start();
+    else
+        window->tmClose.stop();
+    // The message matters more than its look: an unreadable look is reported after the
+    // window is shown as it is.
+    QString lookError;
+    try {
+        window->ApplyLook(e.Param4, e.Param5);
+    } catch (const Error &error) {
+        lookError = error.message();
+    }
+    window->show();
+    window->raise();
+    if (!lookError.isEmpty())
+        throw Error(lookError);
+}
+
+void TActionExecutor::shutDown(const TMyEvent &e)
+{
+    static const char *const kKindNames[] = {"Lock computer", "Log off", "Reboot", "Shutdown"};
+    const int kind = ParamInt(e.Param1, -1);
+    if (kind < 0 || kind > 3)
+        return;
+    if (!confirmShutdown(QString::fromLatin1(kKindNames[kind])))
+        return;
+    SessionControl &session = sessionControl();
+    switch (kind) {
+    case 0:
+        session.lock();
+        break;
+    case 1:
+        session.logOff();
+        break;
+    case 2:
+        session.reboot();
+        break;
+    default:
+        session.powerOff();
+        break;
+    }
+}
+
+void TActionExecutor::purge(const QString &param1)
+{
+    const QString path = param1.trimmed();
+    if (path.isEmpty() || path == QLatin1String("0") || path == QLatin1String("*"))
+        return;
+    if (!PurgeFolder(path, true, false, false))
+        WriteLog(QStringLiteral("Purge directory: not everything could be deleted in ") + path);
+}
+
+void TActionExecutor::openLink(const QString &param1)
+{
+    const QString address = param1.trimmed();
+    if (address.isEmpty())
+        return;
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid() || !launcher().openUrl(url))
+        throw Error(QStringLiteral("Cannot open %1").arg(address));
+}
+
+} // namespace zt

@@ -1,0 +1,432 @@
+#include "scheduler/ui/ActionExecutor.h"
+#include "core/Error.h"
+#include "core/Options.h"
+#include "core/ui/DataModule.h"
+#include "platform/Launcher.h"
+#include "platform/ProgramRunner.h"
+#include "platform/SessionControl.h"
+#include "platform/SoundPlayer.h"
+#include "platform/WindowManager.h"
+#include "scheduler/ActionParams.h"
+#include "scheduler/MyEvent.h"
+#include "scheduler/ReminderSlots.h"
+#include "scheduler/ui/MessageWindow.h"
+#include "support/App.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+// Every fake writes what it was asked into one journal, so the order of the steps shows.
+QStringList g_journal;
+
+class FakeSound final : public SoundPlayer {
+public:
+    bool beep(int frequency, int milliseconds) override
+    {
+        return record(QStringLiteral("beep %1 %2").arg(frequency).arg(milliseconds));
+    }
+    bool systemSound(int kind) override { return record(QStringLiteral("system %1").arg(kind)); }
+    bool playFile(const QString &path, bool wait) override
+    {
+        return record(
+            QStringLiteral("file %1 %2").arg(QFileInfo(path).fileName(), wait ? u"wait" : u"async"));
+    }
+    bool record(const QString &call)
+    {
+        if (onFirstCall && g_journal.isEmpty())
+            onFirstCall();
+        g_journal << call;
+        return output;
+    }
+    bool output = true;
+    std::function<void()> onFirstCall;
+};
+
+class FakeRunner final : public ProgramRunner {
+public:
+    bool start(const ProgramStart &s, std::function<void()> done, qint64 *pid) override
+    {
+        g_journal << QStringLiteral("start ") + s.program;
+        starts << s;
+        if (fails)
+            return false;
+        finished = std::move(done);
+        *pid = 4242;
+        if (whileWaiting)
+            QTimer::singleShot(0, whileWaiting);
+        return true;
+    }
+    QList<ProgramStart> starts;
+    std::function<void()> finished, whileWaiting;
+    bool fails = false;
+};
+
+class FakeWindows final : public WindowManager {
+public:
+    QList<TopLevelWindow> topLevelWindows() override { return windows; }
+    bool iconify(WindowId id) override
+    {
+        iconified << id;
+        return true;
+    }
+    bool closeWindow(WindowId id) override
+    {
+        closed << id;
+        return !refuses;
+    }
+    QList<TopLevelWindow> windows;
+    QList<WindowId> iconified, closed;
+    bool refuses = false;
+};
+
+class FakeSession final : public SessionControl {
+public:
+    void lock() override { call(QStringLiteral("lock")); }
+    void logOff() override { call(QStringLiteral("logOff")); }
+    void reboot() override { call(QStringLiteral("reboot")); }
+    void powerOff() override { call(QStringLiteral("powerOff")); }
+    void call(const QString &what)
+    {
+        g_journal << what;
+        if (fails)
+            throw Error(QStringLiteral("logind refused"));
+    }
+    bool fails = false;
+};
+
+class FakeLauncher final : public Launcher {
+public:
+    bool programExists(const QString &) const override { return true; }
+    bool startDetached(const QString &, const QStringList &) override { return false; }
+    bool openUrl(const QUrl &url) override
+    {
+        g_journal << QStringLiteral("url ") + url.toString();
+        return opens;
+    }
+    bool opens = true;
+};
+
+TopLevelWindow window(WindowId id, const QString &title, qint64 pid = 1)
+{
+    TopLevelWindow w;
+    w.id = id;
+    w.title = title;
+    w.pid = pid;
+    return w;
+}
+
+class ActionExecutorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::app();
+        g_journal.clear();
+        Options().SysHint = true;
+        ReminderSlots().reset(QSize(1024, 768));
+        setSoundPlayer(&sound);
+        setProgramRunner(&runner);
+        setWindowManager(&windows);
+        setSessionControl(&session);
+        setLauncher(&links);
+        exec.confirmShutdown = [this](const QString &kind) {
+            g_journal << QStringLiteral("ask ") + kind;
+            return confirm;
+        };
+        exec.sendMail = [](const TMyEvent &e) {
+            g_journal << QStringLiteral("mail ") + e.Param1;
+            if (e.Param1 == QLatin1String("bad"))
+                throw Error(QStringLiteral("Cannot reach the mail server"));
+        };
+        exec.synchronizeTime = [] { g_journal << QStringLiteral("sync"); };
+    }
+    void TearDown() override
+    {
+        setSoundPlayer(nullptr);
+        setProgramRunner(nullptr);
+        setWindowManager(nullptr);
+        setSessionControl(nullptr);
+        setLauncher(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReminderSlots().reset(QSize());
+    }
+
+    TMyEvent &event(int action, const QStringList &params = {})
+    {
+        m_event = TMyEvent();
+        m_event.Active = true;
+        m_event.EventActIndex = action;
+        for (int i = 0; i < params.size(); ++i)
+            m_event.Param(i + 1) = params[i];
+        return m_event;
+    }
+    void run(TMyEvent &e) { exec.ExecuteEvent(e); }
+    void run(int action, const QStringList &params = {}) { run(event(action, params)); }
+    QString log() const { return QString::fromUtf8(data.log()); }
+
+    test::TestData data;
+    test::FakeNotifier notices;
+    TDM dm;
+    FakeSound sound;
+    FakeRunner runner;
+    FakeWindows windows;
+    FakeSession session;
+    FakeLauncher links;
+    bool confirm = true;
+    TActionExecutor exec;
+    TMyEvent m_event;
+};
+
+} // namespace
+
+TEST_F(ActionExecutorTest, InactiveEventDoesNothing)
+{
+    TMyEvent &e = event(8, {QStringLiteral("example.org")});
+    e.Active = false;
+    e.WindowsBeep = true;
+    run(e);
+    EXPECT_TRUE(g_journal.isEmpty());
+    EXPECT_FALSE(dm.tmSystray.isActive());
+    EXPECT_FALSE(log().contains(QLatin1String("Event has occurred")));
+}
+
+TEST_F(ActionExecutorTest, AlertsLogsSoundsThenActs)
+{
+    data.dir().write(QStringLiteral("ding.wav"), "RIFF");
+    TMyEvent &e = event(8, {QStringLiteral(" example.org ")});
+    e.SpeakerBeep = true;
+    e.SpeakerBeepFreq = 440;
+    e.SpeakerBeepDur = 100;
+    e.WindowsBeep = true;
+    e.WindowsBeepType = 2;
+    e.WindowsFile = true;
+    e.WindowsFilePath = data.dir().file(QStringLiteral("ding.wav"));
+    bool alertedAndLoggedFirst = false;
+    sound.onFirstCall = [&] {
+        alertedAndLoggedFirst
+            = dm.tmSystray.isActive() && log().contains(QLatin1String("Event has occurred"));
+    };
+    run(e);
+    EXPECT_TRUE(alertedAndLoggedFirst);
+    EXPECT_EQ(g_journal,
+        QStringList({QStringLiteral("beep 440 100"), QStringLiteral("system 2"),
+            QStringLiteral("file ding.wav wait"), QStringLiteral("url http://example.org")}));
+}
+
+TEST_F(ActionExecutorTest, SoundsThatCannotPlayAreLoggedOnly)
+{
+    sound.output = false;
+    TMyEvent &e = event(3, {data.dir().file(QStringLiteral("missing.wav")), QStringLiteral("1")});
+    e.WindowsBeep = true;
+    run(e);
+    EXPECT_EQ(g_journal, QStringList {QStringLiteral("system 0")});
+    EXPECT_TRUE(log().contains(QLatin1String("No sound output")));
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("File %1 not found.").arg(data.dir().file(QStringLiteral("missing.wav")))));
+    EXPECT_TRUE(notices.titles.isEmpty());
+
+    // Action 3: Param2 "1" waits, anything else does not.
+    sound.output = true;
+    data.dir().write(QStringLiteral("a.mp3"), "ID3");
+    g_journal.clear();
+    run(3, {data.dir().file(QStringLiteral("a.mp3")), QStringLiteral("1")});
+    run(3, {data.dir().file(QStringLiteral("a.mp3")), QStringLiteral("x")});
+    run(3, {QString()});
+    EXPECT_EQ(
+        g_journal, QStringList({QStringLiteral("file a.mp3 wait"), QStringLiteral("file a.mp3 async")}));
+}
+
+TEST_F(ActionExecutorTest, RunStartsProgramsWithSplitParametersAndOpensDocuments)
+{
+    data.dir().write(QStringLiteral("notes.txt"), "x");
+    run(0, {QStringLiteral("sh"), QStringLiteral("-c \"echo a  b\" x"), data.dir().path()});
+    run(0, {QStringLiteral("notes.txt"), QStringLiteral("ignored"), data.dir().path()});
+    run(0, {QStringLiteral("https://example.org/")});
+    run(0, {QStringLiteral("  ")});
+    ASSERT_EQ(runner.starts.size(), 3);
+    EXPECT_EQ(runner.starts[0].program, QStringLiteral("sh"));
+    EXPECT_EQ(runner.starts[0].arguments,
+        QStringList({QStringLiteral("-c"), QStringLiteral("echo a  b"), QStringLiteral("x")}));
+    EXPECT_EQ(runner.starts[0].directory, data.dir().path());
+    EXPECT_EQ(runner.starts[1].program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(runner.starts[1].arguments, QStringList {data.dir().file(QStringLiteral("notes.txt"))});
+    EXPECT_EQ(runner.starts[2].arguments, QStringList {QStringLiteral("https://example.org/")});
+    EXPECT_FALSE(runner.finished); // nobody waits
+}
+
+TEST_F(ActionExecutorTest, WaitingStopsTheSchedulerUntilTheProgramEnds)
+{
+    dm.tmEvents.start(1000);
+    bool stoppedWhileWaiting = false, uiWorked = false;
+    QTimer::singleShot(0, [&] { uiWorked = true; });
+    runner.whileWaiting = [&] {
+        stoppedWhileWaiting = !dm.tmEvents.isActive();
+        runner.finished();
+    };
+    run(0, {QStringLiteral("sh"), QString(), QString(), QStringLiteral("Normal"), QStringLiteral("1")});
+    EXPECT_TRUE(stoppedWhileWaiting);
+    EXPECT_TRUE(uiWorked);
+    EXPECT_TRUE(dm.tmEvents.isActive());
+
+    // A program that cannot be started leaves the scheduler running too.
+    runner.fails = true;
+    run(0, {QStringLiteral("sh"), QString(), QString(), QString(), QStringLiteral("1")});
+    EXPECT_TRUE(dm.tmEvents.isActive());
+    EXPECT_TRUE(log().contains(QLatin1String("Cannot start sh")));
+    EXPECT_TRUE(notices.titles.isEmpty());
+}
+
+TEST_F(ActionExecutorTest, OpenAsMinimizedIconifiesTheProgramsWindows)
+{
+    exec.openAsSearchMs = 2000;
+    windows.windows = {window(7, QStringLiteral("other"), 99)};
+    run(0, {QStringLiteral("sh"), QString(), QString(), QStringLiteral("Minimized")});
+    QTest::qWait(300);
+    EXPECT_TRUE(windows.iconified.isEmpty());
+    windows.windows << window(8, QStringLiteral("mine"), 4242);
+    QTest::qWait(400);
+    EXPECT_EQ(windows.iconified, QList<WindowId> {8});
+}
+
+TEST_F(ActionExecutorTest, TerminateClosesTheWindowWithExactlyThatTitle)
+{
+    windows.windows = {window(1, QStringLiteral("Calc - 2")), window(2, QStringLiteral("Calc")),
+        window(3, QStringLiteral("Calc"))};
+    run(1, {QStringLiteral("calc")});
+    run(1, {QStringLiteral("Calc ")});
+    run(1, {QString()});
+    EXPECT_TRUE(windows.closed.isEmpty());
+    run(1, {QStringLiteral("Calc")});
+    EXPECT_EQ(windows.closed, QList<WindowId> {2});
+    EXPECT_TRUE(notices.titles.isEmpty());
+
+    windows.refuses = true;
+    run(1, {QStringLiteral("Calc")});
+    EXPECT_EQ(notices.titles, QStringList {QStringLiteral("Zentick - Error")});
+}
+
+TEST_F(ActionExecutorTest, ShowMessageReusesTheEventsOpenWindow)
+{
+    TMyEvent &e = event(2, {QStringLiteral("one\r\ntwo"), QStringLiteral("1"), QStringLiteral("5")});
+    run(e);
+    QPointer<TfrmDisplay> first = qobject_cast<TfrmDisplay *>(e.MessageWindow.data());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->lbl1->text(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(first->slot(), 0);
+    EXPECT_TRUE(first->tmClose.isActive());
+    EXPECT_EQ(first->tmClose.interval(), 5000);
+
+    e.Param1 = QStringLiteral("again");
+    e.Param2 = QStringLiteral("0");
+    e.Param3 = QStringLiteral("soon");
+    run(e);
+    EXPECT_EQ(e.MessageWindow.data(), first.data());
+    EXPECT_EQ(first->lbl1->text(), QStringLiteral("again"));
+    EXPECT_FALSE(first->tmClose.isActive());
+    EXPECT_EQ(first->tmClose.interval(), 8000);
+
+    // Once closed, the next run opens a new window.
+    first->ReleaseWindow();
+    run(e);
+    auto *second = qobject_cast<TfrmDisplay *>(e.MessageWindow.data());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first.data());
+    EXPECT_TRUE(second->isVisible());
+    delete first.data();
+
+    // An unreadable look is reported; the message still shows.
+    e.Param4 = QStringLiteral("Arial|10|clNoSuchColour|");
+    run(e);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(notices.titles, QStringList {QStringLiteral("Zentick - Error")});
+    delete second;
+}
+
+TEST_F(ActionExecutorTest, DialUpReportsTheMissingLine)
+{
+    run(4, {QStringLiteral("0"), QStringLiteral("555")});
+    EXPECT_EQ(notices.texts, QStringList {QStringLiteral("TAPILine: You must select TAPI compatible line")});
+    EXPECT_EQ(notices.lastSeconds, 4);
+}
+
+TEST_F(ActionExecutorTest, ShutdownAsksThenActsByKind)
+{
+    struct Case {
+        const char *kind, *power;
+        bool confirm;
+        QStringList journal;
+    };
+    const Case cases[] = {
+        {"0", "0", true, {QStringLiteral("ask Lock computer"), QStringLiteral("lock")}},
+        {"1", "0", true, {QStringLiteral("ask Log off"), QStringLiteral("logOff")}},
+        {"2", "0", true, {QStringLiteral("ask Reboot"), QStringLiteral("reboot")}},
+        {"3", "0", true, {QStringLiteral("ask Shutdown"), QStringLiteral("powerOff")}},
+        {"3", "1", true, {QStringLiteral("ask Shutdown"), QStringLiteral("powerOff")}},
+        {"2", "0", false, {QStringLiteral("ask Reboot")}},
+        {"4", "0", true, {}},
+        {"x", "0", true, {}},
+    };
+    for (const Case &c : cases) {
+        g_journal.clear();
+        confirm = c.confirm;
+        run(5, {QString::fromLatin1(c.kind), QString::fromLatin1(c.power)});
+        EXPECT_EQ(g_journal, c.journal) << c.kind << c.confirm;
+    }
+    EXPECT_TRUE(notices.titles.isEmpty());
+
+    session.fails = true;
+    run(5, {QStringLiteral("2")});
+    EXPECT_EQ(notices.texts, QStringList {QStringLiteral("logind refused")});
+}
+
+TEST_F(ActionExecutorTest, PurgeEmptiesTheFolderButIgnoresPlaceholders)
+{
+    QDir(data.dir().path()).mkdir(QStringLiteral("trash"));
+    data.dir().write(QStringLiteral("trash/a.tmp"), "x");
+    data.dir().write(QStringLiteral("trash/b.txt"), "x");
+    for (const QString &placeholder : {QString(), QStringLiteral("0"), QStringLiteral(" * ")})
+        run(6, {placeholder});
+    EXPECT_TRUE(QFileInfo::exists(data.dir().file(QStringLiteral("trash/a.tmp"))));
+    run(6, {data.dir().file(QStringLiteral("trash/*.tmp"))});
+    EXPECT_FALSE(QFileInfo::exists(data.dir().file(QStringLiteral("trash/a.tmp"))));
+    EXPECT_TRUE(QFileInfo::exists(data.dir().file(QStringLiteral("trash/b.txt"))));
+}
+
+TEST_F(ActionExecutorTest, MailTimeAndLinkErrorsBecomeNotices)
+{
+    run(7, {QStringLiteral("me@example.org")});
+    run(9);
+    EXPECT_EQ(g_journal, QStringList({QStringLiteral("mail me@example.org"), QStringLiteral("sync")}));
+    EXPECT_TRUE(notices.titles.isEmpty());
+
+    run(7, {QStringLiteral("bad")});
+    links.opens = false;
+    run(8, {QStringLiteral("example.org")});
+    run(8, {QStringLiteral("  ")});
+    EXPECT_EQ(notices.texts,
+        QStringList(
+            {QStringLiteral("Cannot reach the mail server"), QStringLiteral("Cannot open example.org")}));
+    EXPECT_TRUE(log().contains(QLatin1String("Error : Cannot reach the mail server")));
+}
+
+TEST(ActionParams, ReadsNumbersAndChoices)
+{
+    EXPECT_EQ(ParamInt(QStringLiteral(" 3 "), -1), 3);
+    EXPECT_EQ(ParamInt(QStringLiteral("x"), -1), -1);
+    EXPECT_EQ(MessageCloseSeconds(QStringLiteral("")), 8);
+    EXPECT_EQ(MessageCloseSeconds(QStringLiteral("0")), 1);
+    EXPECT_EQ(MessageCloseSeconds(QStringLiteral("600")), 60);
+    EXPECT_EQ(ParseOpenAs(QStringLiteral("Maximized")), OpenAs::Maximized);
+    EXPECT_EQ(ParseOpenAs(QStringLiteral("Hidden")), OpenAs::Hidden);
+    EXPECT_EQ(ParseOpenAs(QStringLiteral("whatever")), OpenAs::Normal);
+}
