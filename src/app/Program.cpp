@@ -14,10 +14,10 @@
 #include "platform/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
-#include "scheduler/EventExecutor.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/Scheduler.h"
+#include "scheduler/ui/ActionExecutor.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -129,7 +129,7 @@ int RunProgram(int argc, char **argv)
         quitOnTerminationSignals(&dm);
 
         loadCollection([&] { MyEvents().LoadFromFile(o.EventsFile); });
-        LogEventExecutor executor;
+        TActionExecutor executor;
         TScheduler scheduler(MyEvents(), executor);
         dm.onEventsTick = [&] { scheduler.EventsTick(); };
         dm.onStartActions = [&] { scheduler.RunStartEvents(); };
