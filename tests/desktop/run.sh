@@ -22,6 +22,14 @@ cp "$bin_dir/zentick" "$work/app/"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 log="$work/app/ztremind.log"
 
+# An event that asks the window titled "Tea timer" to close, armed to run at the first tick
+# and done after that one run (so the log stays still for the checks below).
+printf '[Config]\r\ncount=1\r\n[Event0]\r\nName=close the tea timer\r\nActive=1\r\nRun=1\r\nWinBeep=0\r\nAIndex=1\r\nParam1=Tea timer\r\n' \
+  >"$work/app/events.ini"
+xmessage -title "Tea timer" "steeping" &
+victim=$!
+wait_for 10 bash -c "xdotool search --name '^Tea timer$' >/dev/null"
+
 "$work/app/zentick" >"$work/out.txt" 2>&1 &
 app=$!
 check "first instance writes 'Program started'" wait_for 15 grep -q "  Program started" "$log"
@@ -36,6 +44,10 @@ face_drawn() {
     [ "$(convert "$work/desktop.png" -crop 150x14+6+6 -format '%k' info:)" -gt 10 ]
 }
 check "the clock face is drawn at its place" wait_for 10 face_drawn
+
+check "the event closed the window titled 'Tea timer'" wait_for 10 bash -c "! kill -0 $victim 2>/dev/null"
+check "the run is logged" grep -q "Event has occurred : Terminate application Tea timer" "$log"
+kill $victim 2>/dev/null
 
 before=$(md5sum "$log")
 timeout 10 "$work/app/zentick" >/dev/null 2>&1
