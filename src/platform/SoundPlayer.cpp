@@ -26,15 +26,6 @@ bool haveOutput()
     return !QMediaDevices::audioOutputs().isEmpty();
 }
 
-// Runs the event loop until `object` is gone or the time is up.
-void waitForEnd(QObject *object, int milliseconds)
-{
-    QEventLoop loop;
-    QObject::connect(object, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 QByteArray sineWave(int frequency, int milliseconds)
 {
     const int samples = kToneRate * milliseconds / 1000;
@@ -103,9 +94,22 @@ bool MediaSoundPlayer::playFile(const QString &path, bool wait)
     QObject::connect(player, &QMediaPlayer::errorOccurred, player, &QObject::deleteLater);
     QTimer::singleShot(kLongestWaitMs, player, &QObject::deleteLater);
     player->setSource(QUrl::fromLocalFile(path));
+    if (!wait) {
+        player->play();
+        return true;
+    }
+    // Ends on the player's own news rather than on its deletion: a deletion asked for inside
+    // this nested loop may only happen once the outer loop runs again.
+    QEventLoop loop;
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &loop, [&loop](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
+            loop.quit();
+    });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(player, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kLongestWaitMs, &loop, &QEventLoop::quit);
     player->play();
-    if (wait)
-        waitForEnd(player, kLongestWaitMs);
+    loop.exec();
     return true;
 }
 

@@ -4,7 +4,7 @@
 set -u
 bin_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
-trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $app $recorder 2>/dev/null; rm -rf "$work"' EXIT
 passed=0
 failed=0
 check() { # check NAME COMMAND...
@@ -22,17 +22,22 @@ cp "$bin_dir/zentick" "$work/app/"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 log="$work/app/ztremind.log"
 
-# An event that asks the window titled "Tea timer" to close, armed to run at the first tick
-# and done after that one run (so the log stays still for the checks below).
-printf '[Config]\r\ncount=1\r\n[Event0]\r\nName=close the tea timer\r\nActive=1\r\nRun=1\r\nWinBeep=0\r\nAIndex=1\r\nParam1=Tea timer\r\n' \
-  >"$work/app/events.ini"
+# Three events armed to run at the first tick and done after that one run (so the log stays
+# still for the checks below): one asks the window titled "Tea timer" to close, one plays a
+# tone, one runs a program with a quoted argument (split as a shell would) and waits for it.
+# The reader takes one pair of quotes off a value, hence the doubled ones.
+sox -n -r 44100 -c 1 "$work/tone.wav" synth 1 sine 440
+printf '[Config]\r\ncount=3\r\n[Event0]\r\nName=close the tea timer\r\nActive=1\r\nRun=1\r\nWinBeep=0\r\nAIndex=1\r\nParam1=Tea timer\r\n[Event1]\r\nName=tone\r\nActive=1\r\nRun=1\r\nWinBeep=0\r\nAIndex=3\r\nParam1=%s\r\nParam2=1\r\n[Event2]\r\nName=mark\r\nActive=1\r\nRun=1\r\nWinBeep=0\r\nAIndex=0\r\nParam1=/usr/bin/touch\r\nParam2=""%s""\r\nParam5=1\r\n' \
+  "$work/tone.wav" "$work/ran marker" >"$work/app/events.ini"
+parecord -d nullsink.monitor --file-format=wav "$work/played.wav" 2>/dev/null &
+recorder=$!
 xmessage -title "Tea timer" "steeping" &
 victim=$!
 wait_for 10 bash -c "xdotool search --name '^Tea timer$' >/dev/null"
 
 "$work/app/zentick" >"$work/out.txt" 2>&1 &
 app=$!
-check "first instance writes 'Program started'" wait_for 15 grep -q "  Program started" "$log"
+check "first instance writes 'Program started'" wait_for 15 grep -qs "  Program started" "$log"
 check "log line has the date and time form" grep -qE '^[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}  Program started' "$log"
 check "start-with-the-desktop entry points at the program" \
   grep -qx "Exec=$work/app/zentick" "$work/config/autostart/zentick.desktop"
@@ -48,6 +53,13 @@ check "the clock face is drawn at its place" wait_for 10 face_drawn
 check "the event closed the window titled 'Tea timer'" wait_for 10 bash -c "! kill -0 $victim 2>/dev/null"
 check "the run is logged" grep -q "Event has occurred : Terminate application Tea timer" "$log"
 kill $victim 2>/dev/null
+check "the program of an event ran with its argument" wait_for 10 test -e "$work/ran marker"
+check "the tone's run is logged" wait_for 10 grep -q "Event has occurred : Play sound $work/tone.wav 1" "$log"
+sleep 1.5
+kill $recorder 2>/dev/null
+wait $recorder 2>/dev/null
+loudest=$(sox "$work/played.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+check "the tone reached the sound server (peak $loudest)" awk -v p="${loudest:-0}" 'BEGIN { exit !(p > 0.1) }'
 
 before=$(md5sum "$log")
 timeout 10 "$work/app/zentick" >/dev/null 2>&1
