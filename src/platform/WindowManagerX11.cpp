@@ -44,17 +44,9 @@ public:
             return false;
         // ICCCM: a client message WM_CHANGE_STATE(IconicState) to the root window asks the
         // window manager to iconify the window.
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof event);
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = m_wmChangeState;
-        event.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
-        xcb_send_event(m_conn, 0, m_ewmh.screens[m_screen]->root,
-            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-            reinterpret_cast<const char *>(&event));
-        return xcb_flush(m_conn) > 0;
+        return sendClientMessage(m_ewmh.screens[m_screen]->root,
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, id, m_wmChangeState,
+            XCB_ICCCM_WM_STATE_ICONIC, 0);
     }
 
     bool closeWindow(WindowId id) override
@@ -70,19 +62,27 @@ public:
         // part in WM_DELETE_WINDOW, since any other would ignore it.
         if (!takesDeleteWindow(id))
             return false;
+        return sendClientMessage(
+            id, XCB_EVENT_MASK_NO_EVENT, id, m_ewmh.WM_PROTOCOLS, m_wmDeleteWindow, XCB_CURRENT_TIME);
+    }
+
+private:
+    // A 32-bit client message about `window`, sent to `destination` with `mask`.
+    bool sendClientMessage(xcb_window_t destination, uint32_t mask, xcb_window_t window, xcb_atom_t type,
+        uint32_t data0, uint32_t data1)
+    {
         xcb_client_message_event_t event;
         std::memset(&event, 0, sizeof event);
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
-        event.window = id;
-        event.type = m_ewmh.WM_PROTOCOLS;
-        event.data.data32[0] = m_wmDeleteWindow;
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_conn, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        event.window = window;
+        event.type = type;
+        event.data.data32[0] = data0;
+        event.data.data32[1] = data1;
+        xcb_send_event(m_conn, 0, destination, mask, reinterpret_cast<const char *>(&event));
         return xcb_flush(m_conn) > 0;
     }
 
-private:
     bool supportsCloseWindow()
     {
         xcb_ewmh_get_atoms_reply_t supported;
