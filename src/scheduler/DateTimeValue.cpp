@@ -414,4 +414,57 @@ bool TDateTimeText::parse(QStringView text, TDateTime *value) const
     return parseWith(m_isoDate, &m_isoTime, text, value) || parseWith(m_isoDate, nullptr, text, value);
 }
 
+QString TDateTimeText::formatDate(QDate date) const
+{
+    if (!m_fast)
+        return m_locale.toString(date, m_dateFormat);
+    QString out;
+    formatTokens(m_date, date, QTime(0, 0), &out);
+    return out;
+}
+
+QString TDateTimeText::formatTime(QTime time) const
+{
+    if (!m_fast)
+        return m_locale.toString(time, m_timeFormat);
+    QString out;
+    formatTokens(m_time, QDate(), time, &out);
+    return out;
+}
+
+bool TDateTimeText::parseTime(QStringView text, QTime *time) const
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return false;
+    const auto with = [&](const Tokens &tokens) {
+        int f[fCount] = {0, 0, 0, 0, 0, 0, 0, -1, 4};
+        qsizetype pos = 0;
+        if (!parseTokens(tokens, text, &pos, f) || pos != text.size())
+            return false;
+        int hour = f[fHour];
+        if (f[fAmPm] >= 0) {
+            if (hour < 1 || hour > 12)
+                return false;
+            hour = hour % 12 + (f[fAmPm] == 1 ? 12 : 0);
+        }
+        const QTime t(hour, f[fMinute], f[fSecond], f[fMsec]);
+        if (!t.isValid())
+            return false;
+        *time = t;
+        return true;
+    };
+    if (m_fast) {
+        if (with(m_time))
+            return true;
+    } else {
+        const QTime t = m_locale.toTime(text.toString(), m_timeFormat);
+        if (t.isValid()) {
+            *time = t;
+            return true;
+        }
+    }
+    return with(m_isoTime);
+}
+
 } // namespace zt

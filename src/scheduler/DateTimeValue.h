@@ -43,6 +43,13 @@ public:
     // False when the text is none of the accepted forms.
     bool parse(QStringView text, TDateTime *value) const;
 
+    // The date alone (short date format) and the time alone (long time format), for files
+    // that keep them in separate values. A date is read by parse(); a time is read in the long
+    // time format or as "HH:mm:ss".
+    QString formatDate(QDate date) const;
+    QString formatTime(QTime time) const;
+    bool parseTime(QStringView text, QTime *time) const;
+
     const QString &dateFormat() const { return m_dateFormat; }
     const QString &timeFormat() const { return m_timeFormat; }
 

@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "platform/Clock.h"
 #include "scheduler/MyEvents.h"
+#include "scheduler/SectionIO.h"
 
 namespace zt {
 
@@ -22,57 +23,6 @@ QByteArray sectionOf(int position)
 {
     return QByteArrayLiteral("Event") + QByteArray::number(position);
 }
-
-// The values of one event section, with the defaults of missing or unreadable keys.
-class SectionReader {
-public:
-    SectionReader(const IniFile &ini, QByteArray section, const TDateTimeText &dates)
-        : m_ini(ini)
-        , m_section(std::move(section))
-        , m_dates(dates)
-    {
-    }
-
-    QString text(const char *key, const QString &def) const
-    {
-        bool found = false;
-        const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-        return found ? QString::fromUtf8(v) : def;
-    }
-    QString escaped(const char *key, const QString &def) const
-    {
-        bool found = false;
-        const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-        if (!found)
-            return def;
-        // Every escape code holds a "|"; most texts have none and need no pass.
-        return v.contains('|') ? UnescapeIniText(QString::fromUtf8(v)) : QString::fromUtf8(v);
-    }
-    // Signed decimal, or hexadecimal after "$", as IniFile::readInteger reads it.
-    int integer(const char *key, int def) const
-    {
-        bool found = false;
-        const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-        if (!found)
-            return def;
-        bool ok = false;
-        const qint64 n = v.startsWith('$') ? v.mid(1).toLongLong(&ok, 16) : v.toLongLong(&ok, 10);
-        return (ok && n >= INT_MIN && n <= INT_MAX) ? int(n) : def;
-    }
-    bool boolean(const char *key, bool def) const { return integer(key, def ? 1 : 0) != 0; }
-    TDateTime date(const char *key, TDateTime def) const
-    {
-        bool found = false;
-        const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-        TDateTime value;
-        return found && m_dates.parse(QString::fromUtf8(v), &value) ? value : def;
-    }
-
-private:
-    const IniFile &m_ini;
-    QByteArray m_section;
-    const TDateTimeText &m_dates;
-};
 
 void readEvent(TMyEvent &e, const SectionReader &r, TDateTime now)
 {
@@ -112,45 +62,6 @@ void readEvent(TMyEvent &e, const SectionReader &r, TDateTime now)
     e.WindowsFilePath = r.text("WinFilePath", QString());
 }
 
-// Most texts hold none of the characters the escaping replaces and need no pass.
-bool needsEscape(const QString &text)
-{
-    for (const QChar c : text)
-        switch (c.unicode()) {
-        case '<':
-        case '>':
-        case ';':
-        case '#':
-        case '@':
-        case '\r':
-        case '\n':
-            return true;
-        default:
-            break;
-        }
-    return false;
-}
-
-class SectionWriter {
-public:
-    SectionWriter(IniFile &ini, QByteArray section, const TDateTimeText &dates)
-        : m_ini(ini)
-        , m_section(std::move(section))
-        , m_dates(dates)
-    {
-    }
-    void text(const char *key, const QString &v) { m_ini.writeBytes(m_section, key, v.toUtf8()); }
-    void escaped(const char *key, const QString &v) { text(key, needsEscape(v) ? EscapeIniText(v) : v); }
-    void integer(const char *key, qint64 v) { m_ini.writeBytes(m_section, key, QByteArray::number(v)); }
-    void boolean(const char *key, bool v) { m_ini.writeBytes(m_section, key, v ? "1" : "0"); }
-    void date(const char *key, TDateTime v) { text(key, m_dates.format(v)); }
-
-private:
-    IniFile &m_ini;
-    QByteArray m_section;
-    const TDateTimeText &m_dates;
-};
-
 void writeEvent(const TMyEvent &e, SectionWriter &w)
 {
     w.escaped("Name", e.Name);
@@ -159,11 +70,11 @@ void writeEvent(const TMyEvent &e, SectionWriter &w)
     w.boolean("StartType", e.StartType);
     w.boolean("FinishType", e.FinishType);
     w.boolean("Deadline", e.Deadline);
-    w.date("DateFinish", e.DateFinish);
+    w.dateTime("DateFinish", e.DateFinish);
     w.integer("EffortAll", e.EffortAll);
     w.integer("EffortWas", e.EffortWas);
-    w.date("DateStart", e.DateStart);
-    w.date("DateLast", e.DateLastM);
+    w.dateTime("DateStart", e.DateStart);
+    w.dateTime("DateLast", e.DateLastM);
     w.text("Year", e.Year);
     w.text("Month", e.Month);
     w.text("Day", e.Day);

@@ -1,0 +1,53 @@
+#include "organiser/OrganiserFile.h"
+
+#include <algorithm>
+
+namespace zt {
+
+QByteArray SectionName(const char *prefix, int position)
+{
+    return QByteArray(prefix) + QByteArray::number(position);
+}
+
+IniFile OpenCollectionFile(const QString &path)
+{
+    IniFile ini(path);
+    if (!ini.ok())
+        throw Error(ini.error());
+    return ini;
+}
+
+void ReadCollection(const IniFile &ini, const CollectionFile &file, const TDateTimeText &dates,
+    const std::function<void(const SectionReader &)> &read)
+{
+    const int count = std::clamp(
+        SectionReader(ini, file.countSection, dates).integer("count", 0), 0, kMaxOrganiserRecords);
+    for (int p = 0; p < count; ++p) {
+        const SectionReader r(ini, SectionName(file.prefix, p), dates);
+        if (r.boolean(file.deletedKey, true))
+            continue;
+        read(r);
+    }
+}
+
+void WriteCollection(IniFile &ini, const CollectionFile &file, int count, const TDateTimeText &dates,
+    const std::function<bool(int)> &deleted, const std::function<void(int, SectionWriter &)> &write)
+{
+    ini.writeInteger(QString::fromLatin1(file.countSection), QStringLiteral("count"), count);
+    for (int p = 0; p < count; ++p) {
+        const QByteArray section = SectionName(file.prefix, p);
+        ini.eraseSection(QString::fromLatin1(section));
+        if (deleted(p))
+            continue;
+        SectionWriter w(ini, section, dates);
+        write(p, w);
+    }
+}
+
+void SaveCollectionFile(IniFile &ini)
+{
+    if (!ini.save())
+        throw Error(QStringLiteral("Unable to write to %1").arg(ini.path()));
+}
+
+} // namespace zt

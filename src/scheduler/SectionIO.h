@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/IniFile.h"
+#include "scheduler/DateTimeValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zt {
+
+// The values of one section of a collection file, with the reader's default for a missing or
+// unreadable key. Texts are UTF-8; escaped texts go through UnescapeIniText.
+class SectionReader {
+public:
+    SectionReader(const IniFile &ini, QByteArray section, const TDateTimeText &dates)
+        : m_ini(ini)
+        , m_section(std::move(section))
+        , m_dates(dates)
+    {
+    }
+
+    bool exists() const;
+    QString text(const char *key, const QString &def) const;
+    QString escaped(const char *key, const QString &def) const;
+    // Signed decimal, or hexadecimal after "$", as IniFile::readInteger reads it.
+    int integer(const char *key, int def) const;
+    bool boolean(const char *key, bool def) const { return integer(key, def ? 1 : 0) != 0; }
+    // A date, a date and time, or one of the fixed forms.
+    TDateTime date(const char *key, TDateTime def) const;
+    // The time of day alone, as a fraction of a day.
+    TDateTime time(const char *key, TDateTime def) const;
+
+private:
+    const IniFile &m_ini;
+    QByteArray m_section;
+    const TDateTimeText &m_dates;
+};
+
+class SectionWriter {
+public:
+    SectionWriter(IniFile &ini, QByteArray section, const TDateTimeText &dates)
+        : m_ini(ini)
+        , m_section(std::move(section))
+        , m_dates(dates)
+    {
+    }
+    void text(const char *key, const QString &v) { m_ini.writeBytes(m_section, key, v.toUtf8()); }
+    void escaped(const char *key, const QString &v);
+    void integer(const char *key, qint64 v) { m_ini.writeBytes(m_section, key, QByteArray::number(v)); }
+    void boolean(const char *key, bool v) { m_ini.writeBytes(m_section, key, v ? "1" : "0"); }
+    // Short date and long time; the time is left out at midnight.
+    void dateTime(const char *key, TDateTime v) { text(key, m_dates.format(v)); }
+    // The short date alone; the long time alone.
+    void date(const char *key, TDateTime v) { text(key, m_dates.formatDate(DateOfValue(v))); }
+    void time(const char *key, TDateTime v) { text(key, m_dates.formatTime(TimeOfValue(v))); }
+
+private:
+    IniFile &m_ini;
+    QByteArray m_section;
+    const TDateTimeText &m_dates;
+};
+
+} // namespace zt
