@@ -1,0 +1,270 @@
+#include "organiser/ToDo.h"
+#include "core/IniFile.h"
+#include "organiser/ui/ToDoAlarms.h"
+#include "scheduler/ui/AlarmWindow.h"
+#include "scheduler/ui/MessageWindow.h"
+#include "support/Fakes.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+const QDate kToday(2024, 6, 15);
+
+TMyToDoItem &addItem(TMyToDoItems &items, QDate day, QTime time, const QString &text, bool remind = true)
+{
+    TMyToDoItem &item = items.Add();
+    item.Date = EncodeDateTime(day);
+    item.Time = EncodeDateTime(QDate(1899, 12, 30), time);
+    item.Text = text;
+    item.RemindMe = remind;
+    return item;
+}
+
+QByteArray fileOf(const test::TempDir &dir)
+{
+    return dir.read(QStringLiteral("todolist.ini"));
+}
+
+} // namespace
+
+TEST(ToDoFile, EveryFieldRoundTrips)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("todolist.ini"));
+    TMyToDoItems items;
+    TMyToDoItem &a
+        = addItem(items, QDate(2031, 12, 31), QTime(23, 59, 58), QStringLiteral("a<b>c;d#e@f\r\nline 2"));
+    a.RootID = 7;
+    a.Done = true;
+    a.RemindId = 4;
+    a.AlarmShowed = true;
+    addItem(items, QDate(1999, 1, 2), QTime(0, 0, 0), QString(), false);
+    items.SaveToFile(path);
+
+    EXPECT_TRUE(
+        fileOf(dir).contains("Text=a|TX951|b|TX952|c|TX953|d|TX954|e|TX955|f|TX958||TX959|line 2\r\n"))
+        << fileOf(dir).constData();
+    TMyToDoItems back;
+    back.LoadFromFile(path);
+    ASSERT_EQ(back.Count(), 2);
+    const TMyToDoItem &b = back.Items(0);
+    EXPECT_EQ(b.day(), QDate(2031, 12, 31));
+    EXPECT_EQ(b.alarmTime(), QTime(23, 59, 58));
+    EXPECT_EQ(b.RootID, 7);
+    EXPECT_TRUE(b.Done);
+    EXPECT_TRUE(b.RemindMe);
+    EXPECT_EQ(b.RemindId, 4);
+    EXPECT_EQ(b.Text, a.Text);
+    EXPECT_TRUE(b.AlarmShowed);
+    EXPECT_FALSE(b.TimerControl);
+    EXPECT_FALSE(b.Deleted);
+    EXPECT_EQ(back.Items(1).day(), QDate(1999, 1, 2));
+    EXPECT_EQ(back.Items(1).alarmTime(), QTime(0, 0));
+    EXPECT_TRUE(back.Items(1).Text.isEmpty());
+    EXPECT_EQ(back.CountOnDate(2031, 12, 31), 1);
+}
+
+TEST(ToDoFile, SoftDeletionAndMissingSections)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("todolist.ini"));
+    TMyToDoItems items;
+    for (const char *t : {"one", "two", "three"})
+        addItem(items, kToday, QTime(10, 0), QString::fromLatin1(t));
+    items.Items(0).Deleted = true;
+    items.SaveToFile(path);
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Config"), QStringLiteral("count"), -1), 3);
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("ToDoItem0")));
+
+    TMyToDoItems back;
+    back.LoadFromFile(path);
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.Items(0).Text, QStringLiteral("two"));
+    EXPECT_EQ(back.Items(1).Text, QStringLiteral("three"));
+}
+
+TEST(ToDoFile, DamagedValuesTakeTheirDefaults)
+{
+    test::FakeClock clock(QDateTime(kToday, QTime(8, 9, 10)));
+    test::TempDir dir;
+    dir.write(QStringLiteral("todolist.ini"),
+        "[Config]\r\ncount=3\r\n"
+        "[ToDoItem0]\r\nDeleted=0\r\nDate=31/31/31\r\nTime=noon\r\nID=x\r\nRemind=yes\r\n"
+        "[ToDoItem2]\r\nDeleted=0\r\nDate=2025-03-04\r\nTime=07:08:09\r\nText=kept\r\n");
+    TMyToDoItems items;
+    items.LoadFromFile(dir.file(QStringLiteral("todolist.ini")));
+    ASSERT_EQ(items.Count(), 2);
+    const TMyToDoItem &bad = items.Items(0);
+    EXPECT_EQ(bad.day(), kToday);
+    EXPECT_EQ(bad.alarmTime(), QTime(8, 9, 10));
+    EXPECT_EQ(bad.RootID, 0);
+    EXPECT_FALSE(bad.RemindMe);
+    EXPECT_EQ(bad.Text, QStringLiteral("<new>"));
+    // The fixed forms are read whatever the locale.
+    EXPECT_EQ(items.Items(1).day(), QDate(2025, 3, 4));
+    EXPECT_EQ(items.Items(1).alarmTime(), QTime(7, 8, 9));
+
+    dir.write(QStringLiteral("todolist.ini"), QByteArray("\x00\xff[Config\ncount=99999999\n\x01", 25));
+    EXPECT_NO_THROW(items.LoadFromFile(dir.file(QStringLiteral("todolist.ini"))));
+    EXPECT_EQ(items.Count(), 0);
+}
+
+TEST(ToDoFile, UnwritableFileIsReported)
+{
+    test::TempDir dir;
+    TMyToDoItems items;
+    addItem(items, kToday, QTime(10, 0), QStringLiteral("x"));
+    dir.write(QStringLiteral("plain-file"), "x"); // a file where the folder should be
+    const QString path = dir.file(QStringLiteral("plain-file/todolist.ini"));
+    try {
+        items.SaveToFile(path);
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + path);
+    }
+}
+
+TEST(ToDoDue, FollowsDayTimeAndFlags)
+{
+    struct Case {
+        const char *name;
+        QDate day;
+        QTime now;
+        bool remind, done, showed, control;
+        bool due;
+    } const cases[] = {
+        {"a second early", kToday, QTime(10, 29, 59), true, false, false, false, false},
+        {"on time", kToday, QTime(10, 30, 0), true, false, false, false, true},
+        {"started later that day", kToday, QTime(11, 5, 0), true, false, false, false, true},
+        {"yesterday's", kToday.addDays(-1), QTime(11, 5, 0), true, false, false, false, false},
+        {"tomorrow's", kToday.addDays(1), QTime(11, 5, 0), true, false, false, false, false},
+        {"no alarm", kToday, QTime(11, 5, 0), false, false, false, false, false},
+        {"done", kToday, QTime(11, 5, 0), true, true, false, false, false},
+        {"showing", kToday, QTime(11, 5, 0), true, false, true, false, false},
+        {"alarmed this run", kToday, QTime(11, 5, 0), true, false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        TMyToDoItems items;
+        TMyToDoItem &item = addItem(items, c.day, QTime(10, 30, 0, 400), QStringLiteral("x"), c.remind);
+        item.Done = c.done;
+        item.AlarmShowed = c.showed;
+        item.TimerControl = c.control;
+        EXPECT_EQ(IsToDoDue(item, QDateTime(kToday, c.now)), c.due) << c.name;
+    }
+}
+
+TEST(ToDoSummary, ListsYesterdayTodayAndBirthdays)
+{
+    const QDateTime firstOfJuly(QDate(2024, 7, 1), QTime(9, 0));
+    TMyToDoItems items;
+    addItem(items, QDate(2024, 6, 30), QTime(18, 0), QStringLiteral("exactly twenty-four ch.."));
+    addItem(items, QDate(2024, 7, 1), QTime(10, 30), QStringLiteral("a text of thirty characters!!!"));
+    addItem(items, QDate(2024, 7, 1), QTime(11, 0), QStringLiteral("silent"), false);
+    addItem(items, QDate(2024, 6, 29), QTime(11, 0), QStringLiteral("too old"));
+    addItem(items, QDate(2024, 7, 1), QTime(12, 0), QStringLiteral("done")).Done = true;
+
+    EXPECT_EQ(ToDoSummaryText(items, firstOfJuly, QStringLiteral("02 Jul (30) : A B C \r")).toStdString(),
+        std::string("List of scheduled deals\r"
+                    "\rYesterday:\r6:00:00 PM exactly twenty-four ch..\r"
+                    "\rToday:\r10:30:00 AM a text of thirty charact...\r"
+                    "\r\rBirthday : \r02 Jul (30) : A B C \r"));
+
+    TMyToDoItems none;
+    EXPECT_EQ(ToDoSummaryText(none, firstOfJuly, QStringLiteral("  ")), QString());
+    EXPECT_EQ(ToDoSummaryText(none, firstOfJuly, QStringLiteral("x\r")).toStdString(), "\rBirthday : \rx\r");
+}
+
+class ToDoAlarmsTest : public ::testing::Test {
+protected:
+    ToDoAlarmsTest()
+        : clock(QDateTime(kToday, QTime(10, 30, 0)))
+    {
+        alarms.processEvents = [] {};
+        alarms.showTrayAlert = [this] { ++trayAlerts; };
+    }
+    ~ToDoAlarmsTest() override
+    {
+        items.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TfrmDisplayPro *windowOf(int p) { return items.Items(p).AlarmWindow.as<TfrmDisplayPro>(); }
+
+    test::TestData data;
+    test::FakeClock clock;
+    TMyToDoItems items;
+    TToDoAlarms alarms {items};
+    int trayAlerts = 0;
+};
+
+TEST_F(ToDoAlarmsTest, AlarmSnoozesAndComesBackUntilDone)
+{
+    addItem(items, kToday, QTime(10, 30), QStringLiteral("call Bob")).RemindId = 2;
+    TMyToDoItem &item = items.Items(0);
+
+    alarms.Tick();
+    alarms.Tick(); // a second tick opens no second window
+    TfrmDisplayPro *window = windowOf(0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->text(), QStringLiteral("call Bob"));
+    EXPECT_TRUE(item.AlarmShowed && item.TimerControl);
+    EXPECT_EQ(item.TimerInterval(), 900000u);
+    EXPECT_EQ(trayAlerts, 1);
+    EXPECT_TRUE(data.log().contains("Todo has occurred : call Bob 15 Jun 2024")) << data.log().constData();
+
+    window->closeAlarm(false); // snoozing
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(item.AlarmShowed);
+    EXPECT_TRUE(item.ReminderTimer().isActive());
+    EXPECT_EQ(item.ReminderTimer().interval(), 900000);
+    alarms.Tick();
+    EXPECT_FALSE(window->isVisible()) << "only the repeat timer alarms it again";
+
+    item.setTimerInterval(1); // the fifteen minutes pass
+    QTest::qWait(30);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(windowOf(0), window) << "the window is reused";
+    EXPECT_TRUE(item.AlarmShowed);
+    EXPECT_FALSE(item.ReminderTimer().isActive());
+
+    window->Done1->trigger();
+    EXPECT_TRUE(item.Done);
+    QTest::qWait(30);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ToDoAlarmsTest, RemovingAnEntryDisposesOfItsWindow)
+{
+    addItem(items, kToday, QTime(10, 0), QStringLiteral("first"));
+    addItem(items, kToday, QTime(10, 0), QStringLiteral("second"));
+    alarms.Tick();
+    QPointer<TfrmDisplayPro> first = windowOf(0);
+    TfrmDisplayPro *second = windowOf(1);
+    items.Remove(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    second->Done1->trigger(); // answers the right entry after the shift
+    EXPECT_TRUE(items.Items(0).Done);
+}
+
+TEST_F(ToDoAlarmsTest, SummaryShowsOnlyWithSomethingToTell)
+{
+    EXPECT_EQ(alarms.ShowSummary(QString()), nullptr);
+    addItem(items, kToday, QTime(11, 0), QStringLiteral("later today"));
+    QPointer<TfrmDisplay> window = alarms.ShowSummary(QString());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->text().startsWith(QStringLiteral("List of scheduled deals\n")));
+    EXPECT_EQ(window->tmClose.interval(), 12000);
+    window->ReleaseWindow();
+    delete window.data();
+}
