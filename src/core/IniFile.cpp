@@ -12,9 +12,15 @@ namespace zt {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool isAscii(const char *data, qsizetype length)
 {
@@ -185,7 +191,7 @@ int IniFile::findKey(const Section &s, const QByteArray &key) const
     const char *k = key.constData() + b;
     const qsizetype kLength = e - b;
     const quint64 h = keyHash(k, kLength);
-    auto it = std::lower_bound(s.keys.begin(), s.keys.end(), KeyRef{h, INT_MIN});
+    auto it = std::lower_bound(s.keys.begin(), s.keys.end(), KeyRef {h, INT_MIN});
     for (; it != s.keys.end() && it->hash == h; ++it) {
         const Entry &entry = s.entries[size_t(it->entry)];
         if (sameKey(lineOf(entry).data() + entry.keyStart, entry.keyLength, k, kLength))
@@ -198,8 +204,9 @@ void IniFile::parse(const QByteArray &input)
 {
     m_sections.clear();
     m_sectionIndex.clear();
+    m_duplicateSections = false;
     m_lastIndex = -1;
-    m_sections.push_back(Section{});
+    m_sections.push_back(Section {});
     m_buffer = input;
     qsizetype pos = 0;
     if (input.startsWith("\xEF\xBB\xBF")) {
@@ -239,9 +246,12 @@ void IniFile::parse(const QByteArray &input)
     for (Section &s : m_sections)
         indexKeys(s);
     // Of two sections with the same name the first is the one that is read and written.
-    for (int i = 1; i < int(m_sections.size()); ++i)
+    for (int i = 1; i < int(m_sections.size()); ++i) {
         if (!m_sectionIndex.contains(m_sections[size_t(i)].nameFold))
             m_sectionIndex.insert(m_sections[size_t(i)].nameFold, i);
+        else
+            m_duplicateSections = true;
+    }
 }
 
 QByteArray IniFile::serialize() const
@@ -318,8 +328,8 @@ QStringList IniFile::keys(const QString &section) const
     return out;
 }
 
-QByteArray IniFile::readBytes(const QByteArray &section, const QByteArray &key, const QByteArray &def,
-                              bool *found) const
+QByteArray IniFile::readBytes(
+    const QByteArray &section, const QByteArray &key, const QByteArray &def, bool *found) const
 {
     if (found)
         *found = false;
@@ -387,7 +397,7 @@ void IniFile::writeBytes(const QByteArray &section, const QByteArray &key, const
         --at;
     s.entries.insert(s.entries.begin() + at, ownedEntry(name + '=' + value, 0, int(name.size())));
     if (at == qsizetype(s.entries.size()) - 1) {
-        const KeyRef ref{keyHash(name.constData(), name.size()), int(at)};
+        const KeyRef ref {keyHash(name.constData(), name.size()), int(at)};
         s.keys.insert(std::upper_bound(s.keys.begin(), s.keys.end(), ref), ref);
     } else {
         indexKeys(s);
@@ -419,6 +429,10 @@ void IniFile::eraseSection(const QString &section)
     m_sections[size_t(i)].erased = true;
     m_sectionIndex.remove(f);
     m_lastIndex = -1;
+    // Rewriting a collection erases thousands of sections: look for a later one of the same
+    // name only when the file had such twins.
+    if (!m_duplicateSections)
+        return;
     for (int j = i + 1; j < int(m_sections.size()); ++j)
         if (!m_sections[size_t(j)].erased && m_sections[size_t(j)].nameFold == f) {
             m_sectionIndex.insert(f, j);

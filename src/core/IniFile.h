@@ -103,6 +103,7 @@ private:
     QByteArray m_eol = "\r\n";
     std::vector<Section> m_sections;
     QHash<QByteArray, int> m_sectionIndex;
+    bool m_duplicateSections = false; // a name stood on more than one section when loaded
     // The last section looked up by its raw name: collection files read key after key of
     // one section, and folding its name for every key would cost more than the lookup.
     mutable QByteArray m_lastName;
