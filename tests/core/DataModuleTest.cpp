@@ -1,9 +1,11 @@
-#include "core/Options.h"
 #include "core/ui/DataModule.h"
+#include "core/Options.h"
 #include "support/App.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -48,17 +50,36 @@ TEST(DataModule, CloseProgramAsksOnlyWhenConfirmExitIsOn)
     EXPECT_EQ(asked, 2);
 }
 
+// Like a to-do alarm window, which is kept for its next repeat.
+class RefusesToClose : public QWidget {
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+TEST(DataModule, CloseProgramEndsAlsoWhenAWindowRefusesToClose)
+{
+    app();
+    test::TestData data;
+    TDM dm;
+    Options().ConfirmExit = false;
+    RefusesToClose window;
+    window.show();
+    EXPECT_TRUE(closeEndsLoop(dm));
+}
+
 TEST(DataModule, MenuHoldsEveryItemInOrder)
 {
     app();
     TDM dm;
     QStringList names;
     for (QAction *a : dm.pmMain()->actions())
-        names << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
+        names << (a->isSeparator() ? QStringLiteral("-")
+                : a->menu()        ? a->menu()->objectName()
+                                   : a->objectName());
     EXPECT_EQ(names.join(QLatin1Char(' ')),
-              QStringLiteral("mnuTask mnuCalendar - mnuStopwatch mnuDatesDifferences mnuBirthdays - "
-                             "mnuOptions - mnuSystemDateTime mnuMinimizeAllwindows - mnuWebRes mnuAbout - "
-                             "mnuClose"));
+        QStringLiteral("mnuTask mnuCalendar - mnuStopwatch mnuDatesDifferences mnuBirthdays - "
+                       "mnuOptions - mnuSystemDateTime mnuMinimizeAllwindows - mnuWebRes mnuAbout - "
+                       "mnuClose"));
     EXPECT_TRUE(dm.mnuClose->isEnabled());
 }
 

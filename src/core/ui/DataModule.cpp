@@ -128,9 +128,15 @@ void TDM::ShowTrayAlert()
     tmSystray.start(5000);
 }
 
-void TDM::tmEventsTimer() { guarded(onEventsTick); }
+void TDM::tmEventsTimer()
+{
+    guarded(onEventsTick);
+}
 
-void TDM::tmTODOTimer() { guarded(onToDoTick); }
+void TDM::tmTODOTimer()
+{
+    guarded(onToDoTick);
+}
 
 void TDM::tmStartActionsTimer()
 {
@@ -144,7 +150,10 @@ void TDM::tmSystrayTimer()
     tmSystray.stop();
 }
 
-void TDM::tmFreeInfoFormTimer() { tmFreeInfoForm.stop(); }
+void TDM::tmFreeInfoFormTimer()
+{
+    tmFreeInfoForm.stop();
+}
 
 void TDM::StartTimers()
 {
@@ -157,7 +166,9 @@ void TDM::mnuCloseClick()
 {
     if (Options().ConfirmExit && !(confirmClose && confirmClose()))
         return;
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks every window to close, and a to-do alarm
+    // window refuses (it is kept for its next repeat), which would cancel the quit.
+    QCoreApplication::exit(0);
 }
 
 } // namespace zt
