@@ -258,6 +258,29 @@ TEST_F(ReminderWindows, TheCloseTimerSlidesABottomWindowOffTheScreen)
     EXPECT_EQ(messageSlots().bottom3, 768);
 }
 
+TEST_F(ReminderWindows, ASlideEndsWhenTheWindowManagerHoldsTheWindowOnScreen)
+{
+    TfrmDisplay *w = message(QStringLiteral("held"), 1);
+    QPointer<TfrmDisplay> window(w);
+    w->SlideOut = true;
+    w->show();
+    // Stands for a window manager that keeps windows inside the screen.
+    QTimer holder;
+    QObject::connect(&holder, &QTimer::timeout, w, [&] {
+        if (window)
+            window->move(window->x(), 100);
+    });
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    w->tmClose.setInterval(1);
+    w->tmClose.start();
+    holder.start(0);
+    loop.exec();
+    runDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(ReminderWindows, AlarmWindowsCascadeAndCloseOnce)
 {
     test::TestData data;

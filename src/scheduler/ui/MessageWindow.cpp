@@ -176,9 +176,11 @@ void TfrmDisplay::closeTimerFired()
         // The user interface keeps working while the window slides; the window may be
         // released, or freed, meanwhile.
         const QPointer<TfrmDisplay> self(this);
+        // Counted from where the slide starts: a window manager that keeps windows on the
+        // screen never lets y() reach the bottom.
         const int bottom = ScreenSlots().screen().height();
-        while (self && !m_released && y() < bottom) {
-            move(x(), y() + 1);
+        for (int top = y() + 1; self && !m_released && top <= bottom; ++top) {
+            move(x(), top);
             QCoreApplication::processEvents();
         }
         if (!self)
