@@ -11,6 +11,8 @@
 #include "core/ui/MenuCommands.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
+#include "organiser/ToDo.h"
+#include "organiser/ui/ToDoAlarms.h"
 #include "platform/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
@@ -49,7 +51,9 @@ void quitOnTerminationSignals(QObject *parent)
     QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
         char c;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-        QCoreApplication::quit();
+        // exit(), not quit(): quit() first asks every window to close, and a to-do alarm
+        // window refuses (it is kept for its next repeat), which would cancel the quit.
+        QCoreApplication::exit(0);
     });
     struct sigaction sa = {};
     sa.sa_handler = onSignal;
@@ -72,11 +76,12 @@ void setBuiltInDefaults(TOptions &o)
     o.FirstTick = true;
 }
 
-// Loads a collection at start-up; a damaged file is reported and the program goes on.
-template<typename Load> void loadCollection(Load &&load)
+// Runs one step of start-up (loading a collection, the summary): an error is reported and the
+// program goes on.
+template<typename Step> void runReported(Step &&step)
 {
     try {
-        load();
+        step();
     } catch (const std::exception &e) {
         ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
     }
@@ -128,16 +133,26 @@ int RunProgram(int argc, char **argv)
         frmMain.ApplyInterfaceSettings();
         quitOnTerminationSignals(&dm);
 
-        loadCollection([&] { MyEvents().LoadFromFile(o.EventsFile); });
+        runReported([&] { MyEvents().LoadFromFile(o.EventsFile); });
         TActionExecutor executor;
         TScheduler scheduler(MyEvents(), executor);
         dm.onEventsTick = [&] { scheduler.EventsTick(); };
-        dm.onStartActions = [&] { scheduler.RunStartEvents(); };
+        runReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
+        TToDoAlarms toDoAlarms(MyToDoItems());
+        toDoAlarms.showTrayAlert = [&dm] { dm.ShowTrayAlert(); };
+        dm.onToDoTick = [&] { toDoAlarms.Tick(); };
+        dm.onStartActions = [&] {
+            runReported([&] { toDoAlarms.ShowSummary(QString()); });
+            scheduler.RunStartEvents();
+        };
 
         WriteLog(Lang("strings", "Program started"));
         dm.StartTimers();
         frmMain.show();
         code = app.exec();
+        // The records' windows go while the application still runs.
+        MyToDoItems().Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setNotifier(nullptr);
     }
     SetSecretStore(nullptr);

@@ -29,6 +29,9 @@ log="$work/app/ztremind.log"
 sox -n -r 44100 -c 1 "$work/tone.wav" synth 1 sine 440
 printf '[Config]\r\ncount=3\r\n[Event0]\r\nName=close the tea timer\r\nActive=1\r\nRun=1\r\nWinBeep=0\r\nAIndex=1\r\nParam1=Tea timer\r\n[Event1]\r\nName=tone\r\nActive=1\r\nRun=1\r\nWinBeep=0\r\nAIndex=3\r\nParam1=%s\r\nParam2=1\r\n[Event2]\r\nName=mark\r\nActive=1\r\nRun=1\r\nWinBeep=0\r\nAIndex=0\r\nParam1=/usr/bin/touch\r\nParam2=""%s""\r\nParam5=1\r\n' \
   "$work/tone.wav" "$work/ran marker" >"$work/app/events.ini"
+# A to-do entry of today whose alarm time has passed: the first to-do tick alarms it.
+printf '[Config]\r\ncount=1\r\n[ToDoItem0]\r\nDeleted=0\r\nDate=%s\r\nTime=00:00:00\r\nRemind=1\r\nText=Water the plants\r\n' \
+  "$(date +%F)" >"$work/app/todolist.ini"
 parecord -d nullsink.monitor --file-format=wav "$work/played.wav" 2>/dev/null &
 recorder=$!
 xmessage -title "Tea timer" "steeping" &
@@ -60,6 +63,8 @@ kill $recorder 2>/dev/null
 wait $recorder 2>/dev/null
 loudest=$(sox "$work/played.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 check "the tone reached the sound server (peak $loudest)" awk -v p="${loudest:-0}" 'BEGIN { exit !(p > 0.1) }'
+
+check "the to-do alarm is logged" wait_for 10 grep -q "Todo has occurred : Water the plants $(LC_ALL=C date +'%d %b %Y')" "$log"
 
 before=$(md5sum "$log")
 timeout 10 "$work/app/zentick" >/dev/null 2>&1
