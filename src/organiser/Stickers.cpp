@@ -1,0 +1,177 @@
+#include "organiser/Stickers.h"
+
+#include "organiser/OrganiserFile.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zt {
+
+namespace {
+
+StickerWindows *g_windows = nullptr;
+std::function<void(bool)> g_editor;
+
+const CollectionFile kStickersFile {"Config", "Sticker", "StickerDeleted"};
+
+// System window colour and system button-highlight colour.
+constexpr int kDefaultBkgColor = -16777211;
+constexpr int kDefaultBrdColor = -16777196;
+
+void readSticker(TMySticker &s, const SectionReader &r)
+{
+    s.Deleted = r.boolean("StickerDeleted", false);
+    s.Active = r.boolean("StickerActive", false);
+    s.Text = r.escaped("StickerText", QStringLiteral("text"));
+    s.Font = r.text("StickerFont", QStringLiteral("MS Sans Serif|8|clWindowText|"));
+    s.BkgColor = TColor(r.integer("StickerBkgColor", kDefaultBkgColor));
+    s.BrdColor = TColor(r.integer("StickerBrdColor", kDefaultBrdColor));
+    s.DialogWidth = r.integer("StickerBoxWidth", 50);
+    s.DialogHeight = r.integer("StickerBoxHeight", 50);
+    s.DialogTop = r.integer("StickerBoxTop", 0);
+    s.DialogLeft = r.integer("StickerBoxLeft", 0);
+    s.Border = r.boolean("StickerBorder", true);
+    s.Alpha = r.boolean("StickerAlpha", true);
+    s.Top = r.boolean("StickerTop", true);
+    s.Move = r.boolean("StickerMove", false);
+    s.BrdWidth = r.integer("StickerBrdWidth", 1);
+    s.AlpValue = r.integer("StickerAlpValue", 10);
+}
+
+void writeSticker(const TMySticker &s, SectionWriter &w)
+{
+    w.boolean("StickerDeleted", false);
+    w.boolean("StickerActive", s.Active);
+    w.escaped("StickerText", s.Text);
+    w.text("StickerFont", s.Font);
+    // Colours as signed numbers, so system colours come out negative.
+    w.integer("StickerBkgColor", qint32(s.BkgColor));
+    w.integer("StickerBrdColor", qint32(s.BrdColor));
+    w.integer("StickerBoxWidth", s.DialogWidth);
+    w.integer("StickerBoxHeight", s.DialogHeight);
+    w.integer("StickerBoxTop", s.DialogTop);
+    w.integer("StickerBoxLeft", s.DialogLeft);
+    w.boolean("StickerBorder", s.Border);
+    w.boolean("StickerAlpha", s.Alpha);
+    w.boolean("StickerTop", s.Top);
+    w.boolean("StickerMove", s.Move);
+    w.integer("StickerBrdWidth", s.BrdWidth);
+    w.integer("StickerAlpValue", s.AlpValue);
+}
+
+void disposeWindow(OwnedWindow &window)
+{
+    if (window && g_windows)
+        g_windows->release(window.get());
+    window.reset();
+}
+
+} // namespace
+
+TMySticker::~TMySticker()
+{
+    disposeWindow(Window);
+}
+
+void SetStickerWindows(StickerWindows *windows)
+{
+    g_windows = windows;
+}
+
+StickerWindows *InstalledStickerWindows()
+{
+    return g_windows;
+}
+
+void TMyStickers::ShowSticker(int position)
+{
+    TMySticker &s = Items(position);
+    if (!s.Active) {
+        disposeWindow(s.Window);
+        return;
+    }
+    if (!g_windows)
+        return;
+    if (!s.Window)
+        s.Window.reset(g_windows->create(*this, IDOf(position)));
+    ApplySticker(position);
+    g_windows->show(s.Window.get());
+}
+
+void TMyStickers::ApplySticker(int position)
+{
+    TMySticker &s = Items(position);
+    if (s.Window && g_windows)
+        g_windows->apply(s.Window.get(), IDOf(position), s);
+}
+
+void TMyStickers::ShowAllStickers()
+{
+    for (int p = 0; p < Count(); ++p)
+        ShowSticker(p);
+}
+
+void TMyStickers::StoreStickerGeometry(int position)
+{
+    TMySticker &s = Items(position);
+    if (!s.Window || !g_windows)
+        return;
+    const QRect r = g_windows->geometry(s.Window.get());
+    s.DialogWidth = r.width();
+    s.DialogHeight = r.height();
+    s.DialogLeft = r.left();
+    s.DialogTop = r.top();
+}
+
+void TMyStickers::SaveToFile(const QString &path) const
+{
+    IniFile ini = OpenCollectionFile(path);
+    const TDateTimeText dates;
+    WriteCollection(
+        ini, kStickersFile, Count(), dates, [this](int p) { return Items(p).Deleted; },
+        [this](int p, SectionWriter &w) { writeSticker(Items(p), w); });
+    SaveCollectionFile(ini);
+}
+
+void TMyStickers::LoadFromFile(const QString &path)
+{
+    const IniFile ini = OpenCollectionFile(path);
+    const TDateTimeText dates;
+    std::vector<std::unique_ptr<TMySticker>> items;
+    ReadCollection(ini, kStickersFile, dates, [&items](const SectionReader &r) {
+        auto s = std::make_unique<TMySticker>();
+        readSticker(*s, r);
+        items.push_back(std::move(s));
+    });
+    // The old records go with their windows.
+    Replace(std::move(items));
+}
+
+TMyStickers &MyStickers()
+{
+    static TMyStickers stickers;
+    return stickers;
+}
+
+int CurrentSticker = 0;
+
+void SetStickerEditor(std::function<void(bool newMode)> open)
+{
+    g_editor = std::move(open);
+}
+
+void OpenStickerEditor(bool newMode)
+{
+    if (g_editor)
+        g_editor(newMode);
+}
+
+int StickerOpacity(int alpValue)
+{
+    // Integer division truncates toward zero; only the low byte of the product counts.
+    const qint64 bytes = qint64(alpValue) * 255 / 100;
+    return 255 - int(bytes & 0xFF);
+}
+
+} // namespace zt

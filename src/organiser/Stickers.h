@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/Color.h"
+#include "organiser/Collection.h"
+#include "organiser/OwnedWindow.h"
+
+#include <QRect>
+#include <QString>
+#include <functional>
+
+namespace zt {
+
+// One sticker: a small borderless note on the desktop with its own text, font and colours.
+struct TMySticker {
+    TMySticker() = default;
+    // Lets go of the window, if any, so it never acts on a record that is gone.
+    ~TMySticker();
+    TMySticker(const TMySticker &) = delete;
+    TMySticker &operator=(const TMySticker &) = delete;
+
+    bool Deleted = false; // never written; the section is erased at every save
+    bool Active = true; // shown, with a window
+    QString Text;
+    QString Font; // FontToText form
+    TColor BkgColor = 0;
+    TColor BrdColor = 0;
+    int DialogWidth = 200;
+    int DialogHeight = 80;
+    int DialogTop = 0;
+    int DialogLeft = 0;
+    bool Border = false;
+    bool Alpha = false;
+    bool Top = false;
+    bool Move = false; // position locked
+    int BrdWidth = 0;
+    int AlpValue = 0; // transparency in percent, 0 = opaque
+
+    // The sticker's window while it is shown; run time only.
+    OwnedWindow Window;
+};
+
+class TMyStickers;
+
+// What the records need from their windows. The window library provides it and the program
+// installs it once at start-up; without it the window operations do nothing, which keeps the
+// data library free of widgets and lets the command-line tools load and save stickers.
+class StickerWindows {
+public:
+    virtual ~StickerWindows() = default;
+    // A new hidden window for the record with this ID in the collection.
+    virtual QObject *create(TMyStickers &stickers, int id) = 0;
+    // Pushes every setting of the record into its window.
+    virtual void apply(QObject *window, int id, const TMySticker &sticker) = 0;
+    virtual void show(QObject *window) = 0;
+    // Left and top of the window on the screen, width and height of its client area.
+    virtual QRect geometry(const QObject *window) const = 0;
+    // The record drops the window (it is deleted later): it must hide and stop acting on the
+    // collection at once.
+    virtual void release(QObject *window) = 0;
+};
+
+// nullptr uninstalls.
+void SetStickerWindows(StickerWindows *windows);
+StickerWindows *InstalledStickerWindows();
+
+class TMyStickers : public TCollection<TMySticker> {
+public:
+    // Active: creates the window when there is none, applies the settings and shows it.
+    // Inactive: disposes of the window, if any.
+    void ShowSticker(int position);
+    // Pushes the settings into the window; nothing without a window.
+    void ApplySticker(int position);
+    void ShowAllStickers();
+    // Copies the window's place and client size into the record; nothing without a window.
+    void StoreStickerGeometry(int position);
+
+    // Throws zt::Error "Unable to write to <path>" when the file cannot be written.
+    void SaveToFile(const QString &path) const;
+    // Replaces the records by the file's; a missing file gives none. Windows are not created
+    // (ShowAllStickers does that). An unreadable file throws zt::Error and changes nothing.
+    void LoadFromFile(const QString &path);
+};
+
+// The program's stickers, for the whole run.
+TMyStickers &MyStickers();
+
+// The position of the sticker the sticker editor is to edit.
+extern int CurrentSticker;
+
+// Opens the sticker editor modally, in new or edit mode; does nothing until the editor is
+// installed.
+void SetStickerEditor(std::function<void(bool newMode)> open);
+void OpenStickerEditor(bool newMode);
+
+// 255 for opaque down to 0; the percentage is taken to bytes and wraps above 100.
+int StickerOpacity(int alpValue);
+
+} // namespace zt

@@ -1,0 +1,537 @@
+#include "organiser/ui/StickerWindow.h"
+
+#include "controls/ui/PanelWidget.h"
+#include "core/Encodings.h"
+#include "core/Error.h"
+#include "core/Language.h"
+#include "core/Log.h"
+#include "core/Options.h"
+#include "core/ui/WindowHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace zt {
+
+namespace {
+
+// Errors of a command are reported like every other menu command's, and the window goes on.
+template<typename Work> void guarded(Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
+    }
+}
+
+void saveStickers(const TMyStickers &stickers)
+{
+    guarded([&] { stickers.SaveToFile(Options().StickersFile); });
+}
+
+// The label breaks lines at CR LF, at a lone CR (as Append makes) and at a lone LF.
+QString displayText(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+class StickerWindowsImpl final : public StickerWindows {
+public:
+    QObject *create(TMyStickers &stickers, int id) override { return new TfrmBoxSticker(stickers, id); }
+    void apply(QObject *window, int id, const TMySticker &sticker) override
+    {
+        if (auto *w = qobject_cast<TfrmBoxSticker *>(window))
+            w->Apply(id, sticker);
+    }
+    void show(QObject *window) override
+    {
+        if (auto *w = qobject_cast<TfrmBoxSticker *>(window))
+            w->ShowWindow();
+    }
+    QRect geometry(const QObject *window) const override
+    {
+        const auto *w = qobject_cast<const TfrmBoxSticker *>(window);
+        return w ? QRect(w->x(), w->y(), w->width(), w->height()) : QRect();
+    }
+    void release(QObject *window) override
+    {
+        // Records that outlive the application (the program's collection at exit) leave
+        // their windows alone.
+        if (!QCoreApplication::instance())
+            return;
+        if (auto *w = qobject_cast<TfrmBoxSticker *>(window))
+            w->Detach();
+    }
+};
+
+} // namespace
+
+StickerEdges StickerEdgeHit(int x, int y, int w, int h)
+{
+    StickerEdges e;
+    e.bottom = h - 5 < y && y < h + 5 && x < w - 5;
+    e.right = w - 5 < x && x < w + 5 && y < h - 5;
+    return e;
+}
+
+Qt::CursorShape StickerFrameCursor(int x, int y, int w, int h)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (h - 4 < y && y < h)
+        shape = Qt::SizeVerCursor;
+    if (w - 4 < x && x < w)
+        shape = Qt::SizeHorCursor;
+    return shape;
+}
+
+TfrmBoxSticker::TfrmBoxSticker(TMyStickers &stickers, int id)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool)
+    , m_stickers(&stickers)
+    , m_id(id)
+{
+    setObjectName(QStringLiteral("frmBoxSticker"));
+    setMinimumSize(4, 4);
+
+    pMain = new PanelWidget(this);
+    pMain->setObjectName(QStringLiteral("pMain"));
+    TTavrelPanel &panel = pMain->panel();
+    panel.setBorderXRound(4);
+    panel.setBorderYRound(4);
+    panel.setBoundsOffsetX(2);
+    panel.setBoundsOffsetY(2);
+    panel.setBorderBevel(pbvLowered);
+    pMain->setMouseTracking(true);
+    pMain->installEventFilter(this);
+
+    cText = new QLabel(pMain);
+    cText->setObjectName(QStringLiteral("cText"));
+    cText->setTextFormat(Qt::PlainText);
+    cText->setWordWrap(true);
+    cText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cText->setAutoFillBackground(false);
+    cText->setCursor(Qt::ArrowCursor);
+    cText->setMouseTracking(true);
+    cText->installEventFilter(this);
+
+    auto *inner = new QVBoxLayout(pMain);
+    inner->setContentsMargins(1, 1, 1, 1);
+    inner->setSpacing(0);
+    inner->addWidget(cText);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(pMain);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char *name, const char *caption, bool checkable = false) {
+        QAction *a = PopupMenu1->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        return a;
+    };
+    mnuEditSticker = item("mnuEditSticker", "Edit Sticker");
+    mnuNewSticker = item("mnuNewSticker", "New Sticker");
+    PopupMenu1->addSeparator();
+    mnuHide = item("mnuHide", "Hide");
+    mnuDelete = item("mnuDelete", "Delete");
+    PopupMenu1->addSeparator();
+    mnuCopy = item("mnuCopy", "Copy");
+    mnuPaste = item("mnuPaste", "Paste");
+    mnuAppend = item("mnuAppend", "Append");
+    PopupMenu1->addSeparator();
+    mnuBorder = item("mnuBorder", "Border", true);
+    mnuStayOnTop = item("mnuStayOnTop", "Stay On Top", true);
+    mnuLocked = item("mnuLocked", "Lock Position", true);
+    mnuTransparent = item("mnuTransparent", "Transparent", true);
+
+    auto run = [this](QAction *a, void (TfrmBoxSticker::*command)()) {
+        connect(a, &QAction::triggered, this, [this, command] { guarded([&] { (this->*command)(); }); });
+    };
+    connect(mnuEditSticker, &QAction::triggered, this, [this] { guarded([&] { EditSticker(false); }); });
+    connect(mnuNewSticker, &QAction::triggered, this, [this] { guarded([&] { EditSticker(true); }); });
+    run(mnuHide, &TfrmBoxSticker::HideSticker);
+    run(mnuDelete, &TfrmBoxSticker::DeleteSticker);
+    run(mnuCopy, &TfrmBoxSticker::CopyText);
+    run(mnuPaste, &TfrmBoxSticker::PasteText);
+    run(mnuAppend, &TfrmBoxSticker::AppendText);
+    for (QAction *a : {mnuBorder, mnuStayOnTop, mnuLocked, mnuTransparent})
+        connect(a, &QAction::triggered, this, [this, a] { guarded([&] { ToggleSetting(a); }); });
+
+    m_moveEnd.setInterval(250);
+    m_moveEnd.setSingleShot(true);
+    connect(&m_moveEnd, &QTimer::timeout, this, [this] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            m_moveEnd.start();
+            return;
+        }
+        m_systemMove = false;
+        MoveFinished();
+    });
+}
+
+TfrmBoxSticker::~TfrmBoxSticker() = default;
+
+int TfrmBoxSticker::position() const
+{
+    return m_stickers ? m_stickers->IndexOfID(m_id) : -1;
+}
+
+TMySticker *TfrmBoxSticker::record() const
+{
+    const int p = position();
+    return p < 0 ? nullptr : &m_stickers->Items(p);
+}
+
+void TfrmBoxSticker::Apply(int id, const TMySticker &s)
+{
+    m_id = id;
+    resize(s.DialogWidth, s.DialogHeight);
+    move(s.DialogLeft, s.DialogTop);
+    KeepOnDesktop(this);
+
+    TFontSpec font;
+    try {
+        font = TextToFont(s.Font);
+    } catch (const Error &) {
+        // A damaged font text leaves the default font; the sticker still shows.
+    }
+    cText->setFont(font.toQFont());
+    QPalette textPalette = cText->palette();
+    textPalette.setColor(QPalette::WindowText, ToQColor(font.color));
+    cText->setPalette(textPalette);
+    m_text = s.Text;
+    cText->setText(displayText(s.Text));
+
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, ToQColor(s.BkgColor));
+    setPalette(windowPalette);
+    TTavrelPanel &panel = pMain->panel();
+    panel.setColor(s.BkgColor);
+    panel.setBorderLightColor(s.BrdColor);
+    panel.setBorderView(s.Border ? tvMyBorder : tvNoBorder);
+    panel.setBevelWidth(s.BrdWidth);
+    const int frame = qMax(0, s.BrdWidth);
+    pMain->layout()->setContentsMargins(frame, frame, frame, frame);
+
+    setWindowOpacity(s.Alpha ? StickerOpacity(s.AlpValue) / 255.0 : 1.0);
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != s.Top) {
+        // Changing the flags hides the window.
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, s.Top);
+        if (shown)
+            show();
+    }
+    m_locked = s.Move;
+}
+
+void TfrmBoxSticker::ShowWindow()
+{
+    m_resizeBottom = m_resizeRight = false;
+    if (const TMySticker *s = record()) {
+        mnuBorder->setChecked(s->Border);
+        mnuStayOnTop->setChecked(s->Top);
+        mnuLocked->setChecked(s->Move);
+        mnuTransparent->setChecked(s->Alpha);
+    }
+    mnuEditSticker->setText(Lang("actions", "Edit"));
+    mnuNewSticker->setText(Lang("actions", "New"));
+    mnuHide->setText(Lang("actions", "Hide"));
+    mnuDelete->setText(Lang("actions", "Delete"));
+    mnuCopy->setText(Lang("actions", "Copy"));
+    mnuPaste->setText(Lang("actions", "Paste"));
+    mnuAppend->setText(Lang("actions", "Append"));
+    mnuBorder->setText(Lang("interface", "Border"));
+    mnuStayOnTop->setText(Lang("interface", "Stay On Top"));
+    mnuLocked->setText(Lang("interface", "Prohibit To Move"));
+    mnuTransparent->setText(Lang("interface", "Trancparency"));
+    show();
+}
+
+void TfrmBoxSticker::Detach()
+{
+    m_stickers = nullptr;
+    m_moveEnd.stop();
+    m_pressed = m_manualDrag = m_systemMove = false;
+    PopupMenu1->hide();
+    hide();
+}
+
+void TfrmBoxSticker::save()
+{
+    if (m_stickers)
+        saveStickers(*m_stickers);
+}
+
+void TfrmBoxSticker::EditSticker(bool newMode)
+{
+    const int p = position();
+    if (p < 0 || m_stickers->isEmpty())
+        return;
+    CurrentSticker = p;
+    // The editor may remove records, this one included, and run deferred deletions.
+    const QPointer<TfrmBoxSticker> self(this);
+    OpenStickerEditor(newMode);
+    if (!self)
+        return;
+    const int after = position();
+    if (after >= 0)
+        m_stickers->ShowSticker(after);
+}
+
+void TfrmBoxSticker::HideSticker()
+{
+    const int p = position();
+    if (p < 0)
+        return;
+    // Closing the window lets it go from the collection, so keep hold of it for the save.
+    TMyStickers &stickers = *m_stickers;
+    stickers.Items(p).Active = false;
+    stickers.StoreStickerGeometry(p);
+    stickers.ShowSticker(p);
+    saveStickers(stickers);
+}
+
+void TfrmBoxSticker::DeleteSticker()
+{
+    const int p = position();
+    if (p < 0)
+        return;
+    TMyStickers &stickers = *m_stickers;
+    TMySticker &s = stickers.Items(p);
+    s.Deleted = true;
+    s.Active = false;
+    saveStickers(stickers);
+    stickers.ShowSticker(p);
+}
+
+void TfrmBoxSticker::CopyText()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(m_text);
+}
+
+void TfrmBoxSticker::PasteText()
+{
+    const int p = position();
+    if (p < 0)
+        return;
+    m_stickers->Items(p).Text = ClipboardText();
+    save();
+    m_stickers->ShowSticker(p);
+}
+
+void TfrmBoxSticker::AppendText()
+{
+    const int p = position();
+    if (p < 0)
+        return;
+    TMySticker &s = m_stickers->Items(p);
+    s.Text = s.Text + QLatin1Char('\r') + ClipboardText();
+    save();
+    m_stickers->ShowSticker(p);
+}
+
+void TfrmBoxSticker::ToggleSetting(QAction *item)
+{
+    const int p = position();
+    if (p < 0)
+        return;
+    TMySticker &s = m_stickers->Items(p);
+    const bool on = item->isChecked();
+    if (item == mnuBorder)
+        s.Border = on;
+    else if (item == mnuStayOnTop)
+        s.Top = on;
+    else if (item == mnuLocked)
+        s.Move = on;
+    else if (item == mnuTransparent)
+        s.Alpha = on;
+    else
+        return;
+    save();
+    m_stickers->ShowSticker(p);
+}
+
+void TfrmBoxSticker::MoveFinished()
+{
+    const int p = position();
+    if (p < 0)
+        return;
+    KeepOnDesktop(this);
+    m_stickers->StoreStickerGeometry(p);
+    save();
+}
+
+void TfrmBoxSticker::beginDrag(const QMouseEvent *e)
+{
+    m_pressed = false;
+    if (QWindow *handle = windowHandle(); handle && handle->startSystemMove()) {
+        m_systemMove = true;
+        m_moveEnd.start();
+        return;
+    }
+    m_manualDrag = true;
+    m_dragOffset = m_pressGlobal - pos();
+    move(e->globalPosition().toPoint() - m_dragOffset);
+}
+
+bool TfrmBoxSticker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu) {
+        PopupMenu1->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    bool handled = false;
+    if (watched == cText)
+        handled = labelMouse(event);
+    else if (watched == pMain)
+        handled = panelMouse(event);
+    return handled || QWidget::eventFilter(watched, event);
+}
+
+bool TfrmBoxSticker::labelMouse(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        // The other buttons are the menu's.
+        if (e->button() != Qt::LeftButton)
+            return false;
+        if (!m_locked) {
+            m_pressed = true;
+            m_pressGlobal = e->globalPosition().toPoint();
+            cText->setCursor(Qt::SizeAllCursor);
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (m_manualDrag) {
+            move(e->globalPosition().toPoint() - m_dragOffset);
+            return true;
+        }
+        // A move starts once the mouse leaves the drag distance, so a double click stays one.
+        if (m_pressed && (e->buttons() & Qt::LeftButton)) {
+            if ((e->globalPosition().toPoint() - m_pressGlobal).manhattanLength()
+                >= QApplication::startDragDistance())
+                beginDrag(e);
+            return true;
+        }
+        cText->setCursor(Qt::ArrowCursor);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        m_pressed = false;
+        cText->setCursor(Qt::ArrowCursor);
+        if (m_manualDrag) {
+            m_manualDrag = false;
+            MoveFinished();
+        }
+        return true;
+    case QEvent::MouseButtonDblClick:
+        m_pressed = false;
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            guarded([&] { EditSticker(false); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmBoxSticker::panelMouse(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() != Qt::LeftButton)
+            return false;
+        const QPoint at = pMain->mapTo(this, e->position().toPoint());
+        const StickerEdges edges = StickerEdgeHit(at.x(), at.y(), width(), height());
+        m_resizeBottom = edges.bottom;
+        m_resizeRight = edges.right;
+        // Locking stops moving only; the edges still resize.
+        if (!m_locked && !edges.bottom && !edges.right) {
+            m_pressed = true;
+            m_pressGlobal = e->globalPosition().toPoint();
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (m_manualDrag) {
+            move(e->globalPosition().toPoint() - m_dragOffset);
+            return true;
+        }
+        if (m_pressed && (e->buttons() & Qt::LeftButton)) {
+            if ((e->globalPosition().toPoint() - m_pressGlobal).manhattanLength()
+                >= QApplication::startDragDistance())
+                beginDrag(e);
+            return true;
+        }
+        const QPoint at = pMain->mapTo(this, e->position().toPoint());
+        if (m_resizeBottom)
+            resize(width(), at.y() + 1);
+        if (m_resizeRight)
+            resize(at.x() + 1, height());
+        pMain->setCursor(StickerFrameCursor(at.x(), at.y(), width(), height()));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        m_resizeBottom = m_resizeRight = false;
+        m_pressed = m_manualDrag = false;
+        MoveFinished();
+        return true;
+    case QEvent::MouseButtonDblClick:
+        m_pressed = false;
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            guarded([&] { EditSticker(false); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmBoxSticker::moveEvent(QMoveEvent *event)
+{
+    if (m_systemMove)
+        m_moveEnd.start();
+    QWidget::moveEvent(event);
+}
+
+void InstallStickerWindows()
+{
+    // Never destroyed: records may let go of their windows until the very end of the run.
+    static StickerWindowsImpl *const windows = new StickerWindowsImpl;
+    SetStickerWindows(windows);
+}
+
+QString ClipboardText()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return {};
+    QString text = clipboard->text();
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+} // namespace zt
