@@ -11,7 +11,9 @@
 #include "core/ui/MenuCommands.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
+#include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
+#include "organiser/ui/StickerWindow.h"
 #include "organiser/ui/ToDoAlarms.h"
 #include "platform/Clock.h"
 #include "platform/SecretStore.h"
@@ -137,11 +139,14 @@ int RunProgram(int argc, char **argv)
         TActionExecutor executor;
         TScheduler scheduler(MyEvents(), executor);
         dm.onEventsTick = [&] { scheduler.EventsTick(); };
+        InstallStickerWindows();
+        runReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
         runReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
         TToDoAlarms toDoAlarms(MyToDoItems());
         toDoAlarms.showTrayAlert = [&dm] { dm.ShowTrayAlert(); };
         dm.onToDoTick = [&] { toDoAlarms.Tick(); };
         dm.onStartActions = [&] {
+            runReported([&] { MyStickers().ShowAllStickers(); });
             runReported([&] { toDoAlarms.ShowSummary(QString()); });
             scheduler.RunStartEvents();
         };
@@ -151,6 +156,7 @@ int RunProgram(int argc, char **argv)
         frmMain.show();
         code = app.exec();
         // The records' windows go while the application still runs.
+        MyStickers().Clear();
         MyToDoItems().Clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setNotifier(nullptr);

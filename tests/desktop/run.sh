@@ -32,6 +32,9 @@ printf '[Config]\r\ncount=3\r\n[Event0]\r\nName=close the tea timer\r\nActive=1\
 # A to-do entry of today whose alarm time has passed: the first to-do tick alarms it.
 printf '[Config]\r\ncount=1\r\n[ToDoItem0]\r\nDeleted=0\r\nDate=%s\r\nTime=00:00:00\r\nRemind=1\r\nText=Water the plants\r\n' \
   "$(date +%F)" >"$work/app/todolist.ini"
+# A red sticker at 300,300, shown by the start actions.
+printf '[Config]\r\ncount=1\r\n[Sticker0]\r\nStickerDeleted=0\r\nStickerActive=1\r\nStickerText=Buy milk\r\nStickerBkgColor=255\r\nStickerBoxWidth=120\r\nStickerBoxHeight=60\r\nStickerBoxTop=300\r\nStickerBoxLeft=300\r\nStickerAlpha=0\r\n' \
+  >"$work/app/stickers.ini"
 parecord -d nullsink.monitor --file-format=wav "$work/played.wav" 2>/dev/null &
 recorder=$!
 xmessage -title "Tea timer" "steeping" &
@@ -52,6 +55,12 @@ face_drawn() {
     [ "$(convert "$work/desktop.png" -crop 150x14+6+6 -format '%k' info:)" -gt 10 ]
 }
 check "the clock face is drawn at its place" wait_for 10 face_drawn
+
+sticker_drawn() {
+  import -window root "$work/desktop.png" 2>/dev/null &&
+    [ "$(convert "$work/desktop.png" -crop 1x1+310+350 -format '%[hex:p{0,0}]' info:)" = "FF0000" ]
+}
+check "the sticker is shown at its place" wait_for 10 sticker_drawn
 
 check "the event closed the window titled 'Tea timer'" wait_for 10 bash -c "! kill -0 $victim 2>/dev/null"
 check "the run is logged" grep -q "Event has occurred : Terminate application Tea timer" "$log"
