@@ -1,0 +1,47 @@
+// The password list commands: passlist check.
+#include "cli/Command.h"
+#include "organiser/PassList.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using namespace zt::cli;
+
+// Tells which form a password list file is in without asking for its password, so it never
+// shows an entry.
+int check(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!QFileInfo::exists(fileName))
+        return fail(QStringLiteral("cannot read %1: no such file").arg(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
+    file.close();
+    switch (zt::ClassifyPassFile(fileName)) {
+    case zt::TPassFileForm::Plain:
+        out(QStringLiteral("plain"));
+        return 0;
+    case zt::TPassFileForm::Protected:
+        out(QStringLiteral("protected"));
+        return 0;
+    case zt::TPassFileForm::Missing:
+        return fail(QStringLiteral("cannot read %1: no such file").arg(fileName));
+    case zt::TPassFileForm::Damaged:
+        break;
+    }
+    out(QStringLiteral("damaged"));
+    return 1;
+}
+
+int run(const QStringList &args)
+{
+    if (args.size() != 2 || args.at(0) != QLatin1String("check"))
+        return fail(QStringLiteral("usage: passlist check FILE"));
+    return check(args.at(1));
+}
+
+zt::cli::Registration reg({"passlist", "passlist check FILE (prints plain, protected or damaged)", run});
+
+} // namespace
