@@ -1,0 +1,232 @@
+#include "organiser/Contacts.h"
+
+#include "core/Error.h"
+#include "core/Language.h"
+#include "core/Log.h"
+#include "organiser/OrganiserFile.h"
+#include "platform/Clock.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace zt {
+
+namespace {
+
+const CollectionFile kContactFile {"ContactConfig", "Contact"};
+
+using TextField = QString TMyContactItem::*;
+
+struct TextKey {
+    const char *key;
+    TextField field;
+};
+
+// The text keys in file order, in the runs between the other keys.
+constexpr TextKey kNameToPager[] = {
+    {"LastName", &TMyContactItem::LastName},
+    {"FirstName", &TMyContactItem::FirstName},
+    {"SecName", &TMyContactItem::SecName},
+    {"Company", &TMyContactItem::Company},
+    {"Profession", &TMyContactItem::Profession},
+    {"JobTitle", &TMyContactItem::JobTitle},
+    {"Country", &TMyContactItem::Country},
+    {"State", &TMyContactItem::State},
+    {"City", &TMyContactItem::City},
+    {"Street", &TMyContactItem::Street},
+    {"Building", &TMyContactItem::Building},
+    {"Flat", &TMyContactItem::Flat},
+    {"Zip", &TMyContactItem::Zip},
+    {"WebPage", &TMyContactItem::WebPage},
+    {"Email", &TMyContactItem::Email},
+    {"ICQ", &TMyContactItem::ICQ},
+    {"WorkTel", &TMyContactItem::WorkTel},
+    {"HomeTel", &TMyContactItem::HomeTel},
+    {"Mobile", &TMyContactItem::Mobile},
+    {"Fax", &TMyContactItem::Fax},
+    {"Pager", &TMyContactItem::Pager},
+};
+
+constexpr TextKey kNotesToSpouse[] = {
+    {"Notes", &TMyContactItem::Notes},
+    {"Photo", &TMyContactItem::Photo},
+    {"NickName", &TMyContactItem::NickName},
+    {"Salutation", &TMyContactItem::Salutation},
+    {"Suffix", &TMyContactItem::Suffix},
+    {"HusbandWife", &TMyContactItem::HusbandWife},
+};
+
+constexpr TextKey kOfficeToChildren[] = {
+    {"Office", &TMyContactItem::Office},
+    {"Chief", &TMyContactItem::Chief},
+    {"Assistent", &TMyContactItem::Assistent},
+    {"BCountry", &TMyContactItem::BCountry},
+    {"BState", &TMyContactItem::BState},
+    {"BCity", &TMyContactItem::BCity},
+    {"BStreet", &TMyContactItem::BStreet},
+    {"BBuilding", &TMyContactItem::BBuilding},
+    {"BFlat", &TMyContactItem::BFlat},
+    {"BZip", &TMyContactItem::BZip},
+    {"Gender", &TMyContactItem::Gender},
+    {"Children", &TMyContactItem::Children},
+};
+
+template<size_t N> void readTexts(const SectionReader &r, const TextKey (&keys)[N], TMyContactItem &c)
+{
+    for (const TextKey &k : keys)
+        c.*k.field = r.escaped(k.key, QString());
+}
+
+template<size_t N> void writeTexts(SectionWriter &w, const TextKey (&keys)[N], const TMyContactItem &c)
+{
+    for (const TextKey &k : keys)
+        w.escaped(k.key, c.*k.field);
+}
+
+TMyContact loadContacts(const QString &path)
+{
+    TMyContact contacts;
+    contacts.LoadFromFile(path);
+    return contacts;
+}
+
+} // namespace
+
+void TMyContact::LoadFromFile(const QString &path)
+{
+    const IniFile ini = OpenCollectionFile(path);
+    const TDateTimeText dates;
+    const TDateTime now = DateTimeFromQ(clock().now());
+    std::vector<std::unique_ptr<TMyContactItem>> items;
+    ReadCollection(ini, kContactFile, dates, [&](const SectionReader &r) {
+        auto c = std::make_unique<TMyContactItem>();
+        c->RootID = r.integer("Root", 0);
+        c->ParentID = r.integer("Parent", 0);
+        c->Deleted = r.boolean("Deleted", true);
+        readTexts(r, kNameToPager, *c);
+        c->Birthday = r.boolean("Birthday", false);
+        c->BirthdayDate = r.date("BirthdayDate", now);
+        c->BirthdayRemindADay = r.boolean("RemindDay", false);
+        c->BirthdayRemindAWeek = r.boolean("RemindWeek", false);
+        readTexts(r, kNotesToSpouse, *c);
+        c->Anniversary = r.date("Anniversary", now);
+        readTexts(r, kOfficeToChildren, *c);
+        items.push_back(std::move(c));
+    });
+    Replace(std::move(items));
+}
+
+void TMyContact::SaveToFile(const QString &path) const
+{
+    IniFile ini = OpenCollectionFile(path);
+    const TDateTimeText dates;
+    WriteCollection(
+        ini, kContactFile, Count(), dates, [&](int p) { return Items(p).Deleted; },
+        [&](int p, SectionWriter &w) {
+            const TMyContactItem &c = Items(p);
+            w.integer("Root", c.RootID);
+            w.integer("Parent", c.ParentID);
+            w.boolean("Deleted", false);
+            writeTexts(w, kNameToPager, c);
+            w.boolean("Birthday", c.Birthday);
+            w.date("BirthdayDate", c.BirthdayDate);
+            w.boolean("RemindDay", c.BirthdayRemindADay);
+            w.boolean("RemindWeek", c.BirthdayRemindAWeek);
+            writeTexts(w, kNotesToSpouse, c);
+            w.dateTime("Anniversary", c.Anniversary);
+            writeTexts(w, kOfficeToChildren, c);
+        });
+    SaveCollectionFile(ini);
+}
+
+int ContactAge(TDateTime birthday, const QDateTime &now)
+{
+    return int(std::trunc(std::fabs(DateTimeFromQ(now) - birthday) / 365.25));
+}
+
+bool BirthdayIsTomorrow(const QDate &birthday, const QDate &today)
+{
+    if (!birthday.isValid() || !today.isValid())
+        return false;
+    if (today.month() == birthday.month() && today.day() == birthday.day() - 1)
+        return true;
+    if (birthday.day() == 1) {
+        const int monthBefore = birthday.month() == 1 ? 12 : birthday.month() - 1;
+        return today.month() == monthBefore && today.day() == today.daysInMonth();
+    }
+    return birthday.month() == 2 && birthday.day() == 29 && today.month() == 2 && today.day() == 28;
+}
+
+QString BirthdayText(const TMyContact &contacts, const QDateTime &now)
+{
+    const QLocale locale;
+    const QDate today = now.date();
+    QString text;
+    for (int p = 0; p < contacts.Count(); ++p) {
+        const TMyContactItem &c = contacts.Items(p);
+        if (!c.Birthday || !c.BirthdayRemindADay)
+            continue;
+        const QDate born = DateOfValue(c.BirthdayDate);
+        if (!BirthdayIsTomorrow(born, today))
+            continue;
+        text += QStringLiteral("%1 %2 (%3) : %4 %5 %6 \r")
+                    .arg(born.day(), 2, 10, QLatin1Char('0'))
+                    .arg(locale.monthName(born.month(), QLocale::ShortFormat))
+                    .arg(ContactAge(c.BirthdayDate, now))
+                    .arg(c.FirstName, c.SecName, c.LastName);
+    }
+    return text;
+}
+
+QString BirthdayText(const QString &contactsPath, const QDateTime &now)
+{
+    try {
+        return BirthdayText(loadContacts(contactsPath), now);
+    } catch (const Error &e) {
+        ShowNotification(QStringLiteral("Error"), e.message(), 4);
+        return QString();
+    }
+}
+
+TBirthdayList BuildBirthdayList(const TMyContact &contacts, const QDateTime &now, int calendarPanelHeight)
+{
+    const QLocale locale;
+    const TDateTimeText dates(locale);
+    const QDate today = now.date();
+    const int month = today.month();
+    const int nextMonth = month == 12 ? 1 : month + 1;
+
+    TBirthdayList list;
+    for (int p = 0; p < contacts.Count(); ++p) {
+        const TMyContactItem &c = contacts.Items(p);
+        if (!c.Birthday)
+            continue;
+        const QDate born = DateOfValue(c.BirthdayDate);
+        if (!born.isValid())
+            continue;
+        const bool listed = born.month() == nextMonth || (born.month() == month && born.day() >= today.day());
+        if (!listed)
+            continue;
+        const int year = today.year() + (month == 12 && born.month() == 1 ? 1 : 0);
+        QDate next(year, born.month(), born.day());
+        if (!next.isValid()) // 29 February in a common year: the day after 28 February
+            next = QDate(year, 3, 1);
+        const QString caption = c.LastName + QLatin1Char(' ') + c.SecName + QLatin1Char(' ') + c.FirstName
+            + QStringLiteral(" (") + QString::number(ContactAge(c.BirthdayDate, now)) + QStringLiteral(") ")
+            + dates.formatDate(born);
+        list.rows.push_back({caption, int(today.daysTo(next)), born.day(), born.month()});
+    }
+
+    const int rows = int(list.rows.size());
+    list.footer = QStringLiteral(" %1 : %2  ").arg(Lang("state", "Total")).arg(rows);
+    list.clientHeight = std::min(rows * 16 + calendarPanelHeight + 60, 400);
+    list.contactColumn = Lang("contacts", "Contact info");
+    list.daysColumn = Lang("datetime", "Days");
+    list.header = QLatin1Char(' ') + Lang("contacts", "Birthdays") + QStringLiteral(" : ")
+        + locale.monthName(month, QLocale::LongFormat).toLower() + QStringLiteral(" - ")
+        + locale.monthName(nextMonth, QLocale::LongFormat).toLower();
+    return list;
+}
+
+} // namespace zt

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "organiser/Collection.h"
+#include "scheduler/DateTimeValue.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace zt {
+
+// An address-book record. Fields are in the order their keys are written.
+struct TMyContactItem {
+    int RootID = 0; // stored only
+    int ParentID = 0; // ID of the category
+    bool Deleted = false;
+    QString LastName, FirstName, SecName, Company, Profession, JobTitle;
+    QString Country, State, City, Street, Building, Flat, Zip; // home address
+    QString WebPage, Email, ICQ, WorkTel, HomeTel, Mobile, Fax, Pager;
+    bool Birthday = false; // the birthday is known
+    TDateTime BirthdayDate = 0;
+    bool BirthdayRemindADay = false;
+    bool BirthdayRemindAWeek = false; // stored only
+    QString Notes, Photo, NickName, Salutation, Suffix, HusbandWife;
+    TDateTime Anniversary = 0;
+    QString Office, Chief, Assistent;
+    QString BCountry, BState, BCity, BStreet, BBuilding, BFlat, BZip; // business address
+    QString Gender, Children;
+};
+
+// The contacts of contacts.ini (sections "ContactConfig" and "Contact<p>"). The category
+// sections of the same file are left as they are.
+class TMyContact : public TCollection<TMyContactItem> {
+public:
+    // Replaces the collection with the file's contacts (a missing file gives none). Dates
+    // that cannot be read load as the current moment. An unreadable file throws zt::Error
+    // and leaves the collection as it was.
+    void LoadFromFile(const QString &path);
+    // Writes every contact, atomically; throws zt::Error "Unable to write to <path>".
+    void SaveToFile(const QString &path) const;
+};
+
+// Whole years between the moment and the birthday: trunc(|days between| / 365.25).
+int ContactAge(TDateTime birthday, const QDateTime &now);
+
+// Whether a contact's birthday is announced on that day: the day before it, the last day of
+// the month before for a birthday on the 1st, and 28 February for 29 February every year.
+bool BirthdayIsTomorrow(const QDate &birthday, const QDate &today);
+
+// The start-up summary's birthday lines for contacts announced today (see BirthdayIsTomorrow)
+// with a known birthday and the day-before reminder on, each
+// "dd mmm (age) : First Sec Last " and a carriage return. Empty when nobody is announced or
+// the file is missing; an unreadable file is reported as a notice and gives no text.
+QString BirthdayText(const QString &contactsPath, const QDateTime &now);
+QString BirthdayText(const TMyContact &contacts, const QDateTime &now);
+
+// What the Birthdays list window shows for a day.
+struct TBirthdayRow {
+    QString caption; // "Last Sec First (age) <short date>"
+    int days; // from today to the next occurrence
+    int day, month; // marked on both calendars
+};
+struct TBirthdayList {
+    std::vector<TBirthdayRow> rows;
+    QString header, footer;
+    QString contactColumn, daysColumn;
+    int clientHeight = 0;
+};
+
+// The height of the list window's calendar row: a calendar of nine 22-pixel rows with its
+// frame, as the list window shows it.
+inline constexpr int kBirthdayCalendarPanelHeight = 9 * 22 + 6;
+
+// Contacts with a known birthday later this month (today included) or any day next month
+// (January when it is December), in collection order. A 29 February birthday in a year
+// without that day counts its days to 1 March.
+TBirthdayList BuildBirthdayList(
+    const TMyContact &contacts, const QDateTime &now, int calendarPanelHeight = kBirthdayCalendarPanelHeight);
+
+} // namespace zt

@@ -1,0 +1,135 @@
+#include "controls/ui/CalendarWidget.h"
+#include "organiser/Contacts.h"
+#include "organiser/Notes.h"
+#include "organiser/ui/Birthdays.h"
+#include "organiser/ui/CategoryDialog.h"
+#include "organiser/ui/NoteDialog.h"
+#include "scheduler/ui/ListWindow.h"
+#include "support/Fakes.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+struct NotesDialog : ::testing::Test {
+    test::TempDir dir;
+    QString path = dir.file(QStringLiteral("notes.ini"));
+    TMyNotes notes;
+};
+
+} // namespace
+
+TEST_F(NotesDialog, EnterInTheTextFieldAppliesNewNote)
+{
+    notes.AddNote(QStringLiteral("parent"), QString(), 0); // RootID 2
+    TfrmTavrelNoteDetail dialog(notes, path);
+    dialog.setNewMode(2);
+    EXPECT_EQ(dialog.txtNoteName->text(), QStringLiteral("{new}"));
+    EXPECT_EQ(dialog.txtNoteText->toPlainText(), QStringLiteral("{new}"));
+    dialog.show();
+    dialog.txtNoteName->setText(QStringLiteral("child"));
+    dialog.txtNoteText->setPlainText(QStringLiteral("line 1"));
+    dialog.txtNoteText->setFocus();
+    QTest::keyClick(dialog.txtNoteText, Qt::Key_Return);
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(notes.Count(), 2);
+    EXPECT_EQ(notes.Items(1).Text, QStringLiteral("line 1"));
+    EXPECT_EQ(notes.Items(1).ParentID, 2);
+    EXPECT_EQ(notes.Items(1).RootID, 3);
+    TMyNotes saved;
+    saved.LoadFromFile(path);
+    ASSERT_EQ(saved.Count(), 2);
+    EXPECT_EQ(saved.Items(1).Name, QStringLiteral("child"));
+}
+
+TEST_F(NotesDialog, EditsAndEscapeCloses)
+{
+    notes.AddNote(QStringLiteral("a"), QStringLiteral("text a"), 0);
+    notes.AddNote(QStringLiteral("b"), QStringLiteral("text b"), 0);
+    {
+        TfrmTavrelNoteDetail dialog(notes, path);
+        dialog.setEditMode(1);
+        EXPECT_EQ(dialog.txtNoteText->toPlainText(), QStringLiteral("text b"));
+        dialog.show();
+        dialog.txtNoteText->setFocus();
+        dialog.txtNoteText->setPlainText(QStringLiteral("changed"));
+        QTest::keyClick(dialog.txtNoteText, Qt::Key_Escape);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(notes.Items(1).Text, QStringLiteral("text b"));
+    }
+    TfrmTavrelNoteDetail dialog(notes, path);
+    dialog.setEditMode(1);
+    dialog.show();
+    dialog.txtNoteName->setFocus();
+    dialog.txtNoteName->setText(QStringLiteral("renamed"));
+    QTest::keyClick(dialog.txtNoteName, Qt::Key_Enter);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(notes.Count(), 2);
+    EXPECT_EQ(notes.Items(1).Name, QStringLiteral("renamed"));
+    EXPECT_EQ(notes.Items(1).RootID, 3);
+}
+
+TEST(CategoryDialog, EnterAcceptsEscapeCancels)
+{
+    for (const auto &[key, result] :
+        {std::pair {Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}}) {
+        TfrmTavrelCategoryDetails dialog;
+        dialog.txtCategory->setText(QStringLiteral("Family"));
+        dialog.show();
+        dialog.txtCategory->setFocus();
+        QTest::keyClick(dialog.txtCategory, key);
+        EXPECT_EQ(dialog.result(), result);
+    }
+    EXPECT_EQ(AddCategoryCaption(), QStringLiteral("Category : add new"));
+    EXPECT_EQ(EditCategoryCaption(QStringLiteral("Work")), QStringLiteral("Work : edit"));
+}
+
+TEST(BirthdayWindow, FilledWindowOrInformationBox)
+{
+    test::TestData data;
+    test::FakeClock clock(QDateTime(QDate(2024, 12, 20), QTime(10, 0)));
+    int runs = 0;
+    QStringList informed;
+    auto run = [&](TfrmDisplayList &window) {
+        ++runs;
+        ASSERT_EQ(window.lvcList->topLevelItemCount(), 2);
+        EXPECT_EQ(window.lvcList->topLevelItem(0)->text(1), QStringLiteral("5"));
+        EXPECT_EQ(window.lvcList->topLevelItem(1)->text(1), QStringLiteral("12"));
+        EXPECT_EQ(window.lvcList->headerItem()->text(0), QStringLiteral("Contact info"));
+        EXPECT_EQ(window.lvcList->headerItem()->text(1), QStringLiteral("Days"));
+        EXPECT_EQ(window.pListHead->panel().Caption(), QStringLiteral(" Birthdays : december - january"));
+        EXPECT_EQ(window.pListFoot->panel().Caption(), QStringLiteral(" Total : 2  "));
+        for (CalendarWidget *cal : {window.ztCal1, window.ztCal2}) {
+            EXPECT_TRUE(cal->calendar().Holidays().isHoliday(25, 12));
+            EXPECT_TRUE(cal->calendar().Holidays().isHoliday(1, 1));
+            EXPECT_FALSE(cal->calendar().Holidays().isHoliday(19, 12));
+        }
+        EXPECT_EQ(window.height(), 2 * 16 + window.ztCal1->calendar().size().height() + 60);
+    };
+    auto inform
+        = [&](const QString &text, const QString &caption) { informed << caption + QLatin1Char('|') + text; };
+
+    ShowBirthdays(nullptr, run, inform);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(informed, QStringList({"Information|No dates in nearest future!"}));
+
+    TMyContact contacts;
+    for (const QDate &born : {QDate(1990, 12, 25), QDate(1990, 1, 1), QDate(1990, 12, 19)}) {
+        TMyContactItem &c = contacts.Add();
+        c.Birthday = true;
+        c.BirthdayDate = EncodeDateTime(born);
+    }
+    contacts.SaveToFile(Options().ContactsFile);
+    ShowBirthdays(nullptr, run, inform);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(informed.size(), 1);
+}
