@@ -11,8 +11,10 @@
 #include "core/ui/MenuCommands.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
+#include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
+#include "organiser/ui/Birthdays.h"
 #include "organiser/ui/StickerWindow.h"
 #include "organiser/ui/ToDoAlarms.h"
 #include "platform/Clock.h"
@@ -118,6 +120,8 @@ int RunProgram(int argc, char **argv)
         if (QScreen *screen = QGuiApplication::primaryScreen())
             ReminderSlots().reset(screen->size());
         ConnectMenuCommands(dm);
+        QObject::connect(dm.mnuBirthdays, &QAction::triggered, &dm, [] { ShowBirthdays(); });
+        dm.mnuBirthdays->setEnabled(true);
         frmMain.tooltipFactory = [&dm](QWidget *) {
             auto *tip = new TfrmTavrelTooltip;
             // A click on the tooltip puts away the start-up summary window.
@@ -147,7 +151,7 @@ int RunProgram(int argc, char **argv)
         dm.onToDoTick = [&] { toDoAlarms.Tick(); };
         dm.onStartActions = [&] {
             runReported([&] { MyStickers().ShowAllStickers(); });
-            runReported([&] { toDoAlarms.ShowSummary(QString()); });
+            runReported([&] { toDoAlarms.ShowSummary(BirthdayText(o.ContactsFile, clock().now())); });
             scheduler.RunStartEvents();
         };
 
