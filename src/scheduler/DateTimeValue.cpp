@@ -143,6 +143,10 @@ TDateTimeText::TDateTimeText(const QLocale &locale)
     , m_pm(locale.pmText())
     , m_thisYear(clock().now().date().year())
 {
+    for (int m = 0; m < 12; ++m) {
+        m_monthShort[m] = locale.monthName(m + 1, QLocale::ShortFormat);
+        m_monthLong[m] = locale.monthName(m + 1, QLocale::LongFormat);
+    }
     m_fast = tokenize(m_dateFormat, &m_date) && tokenize(m_timeFormat, &m_time);
     tokenize(QStringLiteral("yyyy-MM-dd"), &m_isoDate);
     tokenize(QStringLiteral("HH:mm:ss"), &m_isoTime);
@@ -163,8 +167,8 @@ bool TDateTimeText::tokenize(const QString &format, Tokens *tokens)
             ok &= n <= 2;
             break;
         case 'M':
-            t.kind = Token::Month;
-            ok &= n <= 2;
+            t.kind = n == 3 ? Token::MonthShortName : n == 4 ? Token::MonthLongName : Token::Month;
+            ok &= n <= 4;
             break;
         case 'y':
             t.kind = n == 2 ? Token::Year2 : Token::Year4;
@@ -240,6 +244,10 @@ void TDateTimeText::formatTokens(const Tokens &tokens, QDate date, QTime time, Q
         case Token::Month:
             appendNumber(out, date.month(), t.width);
             break;
+        case Token::MonthShortName:
+        case Token::MonthLongName:
+            *out += monthNames(t.kind)[date.month() - 1];
+            break;
         case Token::Year2:
             appendNumber(out, date.year() % 100, 2);
             break;
@@ -312,6 +320,22 @@ bool TDateTimeText::parseTokens(const Tokens &tokens, QStringView text, qsizetyp
             if (!readNumber(text, pos, 2, &f[fMonth]))
                 return false;
             break;
+        case Token::MonthShortName:
+        case Token::MonthLongName: {
+            // The longest name that fits, so "June" is not taken for a "Jun" prefix.
+            const QStringView rest = text.mid(*pos);
+            const QString *names = monthNames(t.kind);
+            int found = -1;
+            for (int m = 0; m < 12; ++m)
+                if (!names[m].isEmpty() && rest.startsWith(names[m], Qt::CaseInsensitive)
+                    && (found < 0 || names[m].size() > names[found].size()))
+                    found = m;
+            if (found < 0)
+                return false;
+            *pos += names[found].size();
+            f[fMonth] = found + 1;
+            break;
+        }
         case Token::Year2:
         case Token::Year4:
             if (!readNumber(text, pos, 4, &f[fYear], &f[fYearDigits]))

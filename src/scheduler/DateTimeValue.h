@@ -55,7 +55,22 @@ public:
 
 private:
     struct Token {
-        enum Kind { Literal, Space, Day, Month, Year2, Year4, Hour24, Hour12, Minute, Second, Msec, AmPm };
+        enum Kind {
+            Literal,
+            Space,
+            Day,
+            Month,
+            MonthShortName,
+            MonthLongName,
+            Year2,
+            Year4,
+            Hour24,
+            Hour12,
+            Minute,
+            Second,
+            Msec,
+            AmPm
+        };
         Kind kind = Literal;
         int width = 0; // digits written (1 means as many as needed)
         QString text; // literal text
@@ -72,7 +87,13 @@ private:
     QString m_dateFormat, m_timeFormat;
     Tokens m_date, m_time, m_isoDate, m_isoTime;
     bool m_fast = true; // both formats use only the numeric tokens handled here
+    const QString *monthNames(Token::Kind kind) const
+    {
+        return kind == Token::MonthShortName ? m_monthShort : m_monthLong;
+    }
+
     QString m_am, m_pm;
+    QString m_monthShort[12], m_monthLong[12];
     int m_thisYear;
 };
 

@@ -34,6 +34,7 @@ TEST(DateTimeValue, LocaleFormsWithFullYearsAndNoTimeZone)
         {us, QDateTime(QDate(2024, 5, 6), QTime(0, 0, 0)), "5/6/2024"},
         {us, QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0)), "12/30/1899"},
         {de, QDateTime(QDate(2024, 5, 6), QTime(10, 4, 5)), "06.05.2024 10:04:05"},
+        {QLocale::c(), QDateTime(QDate(2024, 6, 5), QTime(10, 4, 5)), "5 Jun 2024 10:04:05"},
     };
     for (const Case &c : cases) {
         const TDateTimeText text(c.locale);
@@ -57,6 +58,31 @@ TEST(DateTimeValue, EveryLocaleReadsBackWhatItWrites)
             const QString written = text.format(DateTimeFromQ(m));
             EXPECT_TRUE(text.parse(written, &back)) << name << ": " << written.toStdString();
             EXPECT_EQ(DateTimeToQ(back), m) << name << ": " << written.toStdString();
+        }
+    }
+}
+
+TEST(DateTimeValue, DateAndTimeApart)
+{
+    const TDateTimeText us(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(us.formatDate(QDate(2024, 6, 5)), QStringLiteral("6/5/2024"));
+    EXPECT_EQ(us.formatTime(QTime(0, 0, 0)), QStringLiteral("12:00:00 AM"));
+    const struct {
+        const char *text;
+        QTime time; // invalid: not read
+    } cases[] = {
+        {"10:04:05 PM", QTime(22, 4, 5)},
+        {" 12:00:00 AM ", QTime(0, 0, 0)},
+        {"22:04:05", QTime(22, 4, 5)}, // the fixed form
+        {"25:00:00", QTime()},
+        {"noon", QTime()},
+        {"", QTime()},
+    };
+    for (const auto &c : cases) {
+        QTime t;
+        EXPECT_EQ(us.parseTime(QString::fromLatin1(c.text), &t), c.time.isValid()) << c.text;
+        if (c.time.isValid()) {
+            EXPECT_EQ(t, c.time) << c.text;
         }
     }
 }
