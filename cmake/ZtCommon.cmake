@@ -9,6 +9,12 @@ if(ZT_SANITIZE)
                                              -fno-sanitize-recover=undefined)
   target_link_options(zt_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZT_BUILD_FUZZ)
+  # Coverage for the fuzzers in every library; the fuzz targets link the fuzzer itself.
+  target_compile_options(zt_common INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                             -fno-omit-frame-pointer)
+  target_link_options(zt_common INTERFACE -fsanitize=address,undefined)
+endif()
 
 # zt_module(NAME DEPS ... [UI_DEPS ...])
 # Builds src/NAME/*.cpp into zt_NAME, which may link QtCore/QtGui but never QtWidgets, and
