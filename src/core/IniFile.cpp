@@ -276,6 +276,12 @@ QByteArray IniFile::serialize() const
     return out;
 }
 
+int IniFile::keyCount(const QByteArray &section) const
+{
+    const int i = sectionIndex(section);
+    return i < 0 ? 0 : int(m_sections[size_t(i)].keys.size());
+}
+
 int IniFile::sectionIndex(const QByteArray &name) const
 {
     if (m_lastIndex >= 0 && name == m_lastName)

@@ -35,6 +35,8 @@ public:
     bool keyExists(const QString &section, const QString &key) const;
     QStringList sections() const;
     QStringList keys(const QString &section) const;
+    // Key lines in the section, twins included; 0 when there is no such section.
+    int keyCount(const QByteArray &section) const;
 
     QByteArray readBytes(
         const QByteArray &section, const QByteArray &key, const QByteArray &def, bool *found = nullptr) const;

@@ -36,11 +36,20 @@ void WriteCollection(IniFile &ini, const CollectionFile &file, int count, const 
     ini.writeInteger(QString::fromLatin1(file.countSection), QStringLiteral("count"), count);
     for (int p = 0; p < count; ++p) {
         const QByteArray section = SectionName(file.prefix, p);
-        ini.eraseSection(QString::fromLatin1(section));
-        if (deleted(p))
+        if (deleted(p)) {
+            ini.eraseSection(QString::fromLatin1(section));
             continue;
+        }
+        // Written over in place, an unchanged value keeps its line and costs no new one. When
+        // the section then still holds keys the record does not write (or twins), it is
+        // erased and written anew, so it holds exactly the record's keys.
         SectionWriter w(ini, section, dates);
         write(p, w);
+        if (ini.keyCount(section) != w.written()) {
+            ini.eraseSection(QString::fromLatin1(section));
+            SectionWriter fresh(ini, section, dates);
+            write(p, fresh);
+        }
     }
 }
 

@@ -44,20 +44,30 @@ public:
         , m_dates(dates)
     {
     }
-    void text(const char *key, const QString &v) { m_ini.writeBytes(m_section, key, v.toUtf8()); }
+    void text(const char *key, const QString &v) { bytes(key, v.toUtf8()); }
     void escaped(const char *key, const QString &v);
-    void integer(const char *key, qint64 v) { m_ini.writeBytes(m_section, key, QByteArray::number(v)); }
-    void boolean(const char *key, bool v) { m_ini.writeBytes(m_section, key, v ? "1" : "0"); }
+    void integer(const char *key, qint64 v) { bytes(key, QByteArray::number(v)); }
+    void boolean(const char *key, bool v) { bytes(key, v ? "1" : "0"); }
     // Short date and long time; the time is left out at midnight.
     void dateTime(const char *key, TDateTime v) { text(key, m_dates.format(v)); }
     // The short date alone; the long time alone.
     void date(const char *key, TDateTime v) { text(key, m_dates.formatDate(DateOfValue(v))); }
     void time(const char *key, TDateTime v) { text(key, m_dates.formatTime(TimeOfValue(v))); }
 
+    // Values written through this writer (a key written twice counts twice).
+    int written() const { return m_written; }
+
 private:
+    void bytes(const char *key, const QByteArray &value)
+    {
+        m_ini.writeBytes(m_section, key, value);
+        ++m_written;
+    }
+
     IniFile &m_ini;
     QByteArray m_section;
     const TDateTimeText &m_dates;
+    int m_written = 0;
 };
 
 } // namespace zt
