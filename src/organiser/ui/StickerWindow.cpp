@@ -388,6 +388,29 @@ void TfrmBoxSticker::beginDrag(const QMouseEvent *e)
     move(e->globalPosition().toPoint() - m_dragOffset);
 }
 
+bool TfrmBoxSticker::followDrag(const QMouseEvent *e)
+{
+    if (m_manualDrag) {
+        move(e->globalPosition().toPoint() - m_dragOffset);
+        return true;
+    }
+    // A move starts once the mouse leaves the drag distance, so a double click stays one.
+    if (m_pressed && (e->buttons() & Qt::LeftButton)) {
+        if ((e->globalPosition().toPoint() - m_pressGlobal).manhattanLength()
+            >= QApplication::startDragDistance())
+            beginDrag(e);
+        return true;
+    }
+    return false;
+}
+
+void TfrmBoxSticker::doubleClicked(const QEvent *event)
+{
+    m_pressed = false;
+    if (static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
+        guarded([&] { EditSticker(false); });
+}
+
 bool TfrmBoxSticker::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ContextMenu) {
@@ -417,22 +440,10 @@ bool TfrmBoxSticker::labelMouse(QEvent *event)
         }
         return true;
     }
-    case QEvent::MouseMove: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        if (m_manualDrag) {
-            move(e->globalPosition().toPoint() - m_dragOffset);
-            return true;
-        }
-        // A move starts once the mouse leaves the drag distance, so a double click stays one.
-        if (m_pressed && (e->buttons() & Qt::LeftButton)) {
-            if ((e->globalPosition().toPoint() - m_pressGlobal).manhattanLength()
-                >= QApplication::startDragDistance())
-                beginDrag(e);
-            return true;
-        }
-        cText->setCursor(Qt::ArrowCursor);
+    case QEvent::MouseMove:
+        if (!followDrag(static_cast<QMouseEvent *>(event)))
+            cText->setCursor(Qt::ArrowCursor);
         return true;
-    }
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return false;
@@ -444,9 +455,7 @@ bool TfrmBoxSticker::labelMouse(QEvent *event)
         }
         return true;
     case QEvent::MouseButtonDblClick:
-        m_pressed = false;
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            guarded([&] { EditSticker(false); });
+        doubleClicked(event);
         return true;
     default:
         return false;
@@ -473,16 +482,8 @@ bool TfrmBoxSticker::panelMouse(QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *e = static_cast<QMouseEvent *>(event);
-        if (m_manualDrag) {
-            move(e->globalPosition().toPoint() - m_dragOffset);
+        if (followDrag(e))
             return true;
-        }
-        if (m_pressed && (e->buttons() & Qt::LeftButton)) {
-            if ((e->globalPosition().toPoint() - m_pressGlobal).manhattanLength()
-                >= QApplication::startDragDistance())
-                beginDrag(e);
-            return true;
-        }
         const QPoint at = pMain->mapTo(this, e->position().toPoint());
         if (m_resizeBottom)
             resize(width(), at.y() + 1);
@@ -499,9 +500,7 @@ bool TfrmBoxSticker::panelMouse(QEvent *event)
         MoveFinished();
         return true;
     case QEvent::MouseButtonDblClick:
-        m_pressed = false;
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            guarded([&] { EditSticker(false); });
+        doubleClicked(event);
         return true;
     default:
         return false;

@@ -88,6 +88,10 @@ private:
     TMySticker *record() const;
     void save();
     void beginDrag(const QMouseEvent *e);
+    // Follows a drag of the window's own, or starts a move once the mouse has left the drag
+    // distance; true when the mouse move belonged to a drag.
+    bool followDrag(const QMouseEvent *e);
+    void doubleClicked(const QEvent *event);
     bool labelMouse(QEvent *event);
     bool panelMouse(QEvent *event);
 
