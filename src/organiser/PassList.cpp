@@ -462,6 +462,9 @@ void TMyPass::LoadFromData(const QByteArray &bytes)
     StringWiper wipe {text};
     m_items = ReadListText(text, true, &m_passKey);
     m_form = TPassFileForm::Plain;
+    // The older form keeps the master password and the entries readable by anyone who can
+    // expand the file: the next save is due at once, so it is replaced by the protected form.
+    m_changed = true;
 }
 
 bool TMyPass::unlockProtected(const QString &password)

@@ -145,6 +145,8 @@ public:
     // Sets the trimmed text as master password and Changed; false unless Open.
     bool SetPassKey(const QString &newKey);
 
+    // Also true right after loading a file of the older plain form, so that it is written
+    // protected at the next save.
     bool Changed() const { return m_changed; }
     void SetChanged(bool changed = true) { m_changed = changed; }
 

@@ -267,6 +267,7 @@ TEST(PassListPlain, OnlyTheMasterPasswordLine)
         list.LoadFromData(plainFile(text));
         EXPECT_EQ(list.LoadedForm(), TPassFileForm::Plain) << text;
         EXPECT_TRUE(list.IsOpen());
+        EXPECT_TRUE(list.Changed()) << "the older form is replaced at the next save";
         EXPECT_EQ(list.Count(), 0);
         EXPECT_EQ(list.PassKey(), QStringLiteral("master"));
         EXPECT_TRUE(list.HasMasterPassword());
