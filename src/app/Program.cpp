@@ -147,6 +147,7 @@ int RunProgram(int argc, char **argv)
         runReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
         runReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
         TToDoAlarms toDoAlarms(MyToDoItems());
+        toDoAlarms.fileName = o.ToDoFile;
         toDoAlarms.showTrayAlert = [&dm] { dm.ShowTrayAlert(); };
         dm.onToDoTick = [&] { toDoAlarms.Tick(); };
         dm.onStartActions = [&] {

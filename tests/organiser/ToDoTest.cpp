@@ -236,10 +236,15 @@ TEST_F(ToDoAlarmsTest, AlarmSnoozesAndComesBackUntilDone)
     EXPECT_TRUE(item.AlarmShowed);
     EXPECT_FALSE(item.ReminderTimer().isActive());
 
+    alarms.fileName = data.dir().file(QStringLiteral("todolist.ini"));
     window->Done1->trigger();
     EXPECT_TRUE(item.Done);
     QTest::qWait(30);
     EXPECT_FALSE(window->isVisible());
+    TMyToDoItems saved; // "Done" survives a restart
+    saved.LoadFromFile(alarms.fileName);
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_TRUE(saved.Items(0).Done);
 }
 
 TEST_F(ToDoAlarmsTest, RemovingAnEntryDisposesOfItsWindow)

@@ -98,6 +98,13 @@ void TToDoAlarms::alarmClosed(int id, bool done)
     item.AlarmShowed = false;
     item.TimerControl = true;
     item.setTimerEnabled(true);
+    if (done && !fileName.isEmpty()) {
+        try {
+            m_items.SaveToFile(fileName);
+        } catch (const Error &e) {
+            ShowNotification(QStringLiteral("Error"), e.message(), 4);
+        }
+    }
 }
 
 void TToDoAlarms::repeat(int id)

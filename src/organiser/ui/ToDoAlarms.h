@@ -26,6 +26,9 @@ public:
     // birthdays; nothing is shown when there is nothing to tell. Returns the window shown.
     TfrmDisplay *ShowSummary(const QString &birthdayText);
 
+    // The list's file: "Done" in an alarm window saves the list to it at once, so the mark
+    // survives a restart. Empty: nothing is saved.
+    QString fileName;
     // Lets pending window messages run; tests replace it.
     std::function<void()> processEvents;
     // Switches the tray icon to its alert images; does nothing when unset.
