@@ -2,20 +2,4 @@
 // English locale wherever the tests read date formats or month names.
 #include "support/App.h"
 
-#include <QLocale>
-#include <gtest/gtest.h>
-
-namespace {
-
-class AppEnv : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        zt::test::app();
-    }
-};
-
-[[maybe_unused]] const auto *const g_env = ::testing::AddGlobalTestEnvironment(new AppEnv);
-
-} // namespace
+[[maybe_unused]] static const bool g_app = zt::test::useEnglishApp();

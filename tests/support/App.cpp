@@ -1,5 +1,8 @@
 #include "support/App.h"
 
+#include <QLocale>
+#include <gtest/gtest.h>
+
 namespace zt::test {
 
 QApplication &app()
@@ -14,6 +17,25 @@ QApplication &app()
     // Never destroyed: tearing it down among the exit handlers races Qt's own cleanup.
     static QApplication *a = new QApplication(argc, argv);
     return *a;
+}
+
+namespace {
+
+class EnglishAppEnv : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        app();
+    }
+};
+
+} // namespace
+
+bool useEnglishApp()
+{
+    ::testing::AddGlobalTestEnvironment(new EnglishAppEnv);
+    return true;
 }
 
 } // namespace zt::test

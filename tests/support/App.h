@@ -8,4 +8,9 @@ namespace zt::test {
 // created on first use. Test environments and window tests all go through this.
 QApplication &app();
 
+// Gives the whole test binary the application object before its first test and English (US)
+// names of days and months whatever the machine says. A test folder that needs them says so
+// in one source file: `static const bool g_app = zt::test::useEnglishApp();`.
+bool useEnglishApp();
+
 } // namespace zt::test
