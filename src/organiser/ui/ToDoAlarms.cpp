@@ -29,8 +29,11 @@ TToDoAlarms::TToDoAlarms(TMyToDoItems &items, QObject *parent)
 void TToDoAlarms::Tick()
 {
     try {
+        // One reading of the clock per tick: it costs a time-zone lookup, and a list may hold
+        // thousands of entries.
+        const QDateTime now = clock().now();
         for (int p = 0; p < m_items.Count(); ++p)
-            if (IsToDoDue(m_items.Items(p), clock().now()))
+            if (IsToDoDue(m_items.Items(p), now))
                 alarm(p);
     } catch (const Error &e) {
         ShowNotification(QStringLiteral("Error"), e.message(), 4);
