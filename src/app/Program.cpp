@@ -80,17 +80,6 @@ void setBuiltInDefaults(TOptions &o)
     o.FirstTick = true;
 }
 
-// Runs one step of start-up (loading a collection, the summary): an error is reported and the
-// program goes on.
-template<typename Step> void runReported(Step &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &e) {
-        ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
-    }
-}
-
 } // namespace
 
 int RunProgram(int argc, char **argv)
@@ -139,20 +128,20 @@ int RunProgram(int argc, char **argv)
         frmMain.ApplyInterfaceSettings();
         quitOnTerminationSignals(&dm);
 
-        runReported([&] { MyEvents().LoadFromFile(o.EventsFile); });
+        RunReported([&] { MyEvents().LoadFromFile(o.EventsFile); });
         TActionExecutor executor;
         TScheduler scheduler(MyEvents(), executor);
         dm.onEventsTick = [&] { scheduler.EventsTick(); };
         InstallStickerWindows();
-        runReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
-        runReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
+        RunReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
+        RunReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
         TToDoAlarms toDoAlarms(MyToDoItems());
         toDoAlarms.fileName = o.ToDoFile;
         toDoAlarms.showTrayAlert = [&dm] { dm.ShowTrayAlert(); };
         dm.onToDoTick = [&] { toDoAlarms.Tick(); };
         dm.onStartActions = [&] {
-            runReported([&] { MyStickers().ShowAllStickers(); });
-            runReported([&] { toDoAlarms.ShowSummary(BirthdayText(o.ContactsFile, clock().now())); });
+            RunReported([&] { MyStickers().ShowAllStickers(); });
+            RunReported([&] { toDoAlarms.ShowSummary(BirthdayText(o.ContactsFile, clock().now())); });
             scheduler.RunStartEvents();
         };
 

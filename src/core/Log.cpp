@@ -48,4 +48,15 @@ void ShowNotification(const QString &title, const QString &text, int seconds)
     notifier().notify(head.left(63), body.left(255), seconds);
 }
 
+void RunReported(const std::function<void()> &work)
+{
+    if (!work)
+        return;
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
+    }
+}
+
 } // namespace zt

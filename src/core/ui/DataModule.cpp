@@ -20,18 +20,6 @@ bool askCloseProgram()
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return box.exec() != QMessageBox::Cancel;
 }
-
-// Runs a timer's work, reporting any error the way every handler does, so the timer goes on.
-void guarded(const std::function<void()> &work)
-{
-    if (!work)
-        return;
-    try {
-        work();
-    } catch (const std::exception &e) {
-        ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
-    }
-}
 } // namespace
 
 TDM *DM()
@@ -130,18 +118,18 @@ void TDM::ShowTrayAlert()
 
 void TDM::tmEventsTimer()
 {
-    guarded(onEventsTick);
+    RunReported(onEventsTick);
 }
 
 void TDM::tmTODOTimer()
 {
-    guarded(onToDoTick);
+    RunReported(onToDoTick);
 }
 
 void TDM::tmStartActionsTimer()
 {
     tmStartActions.stop(); // one-shot, also when a step fails
-    guarded(onStartActions);
+    RunReported(onStartActions);
 }
 
 void TDM::tmSystrayTimer()

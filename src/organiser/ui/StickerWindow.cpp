@@ -23,19 +23,9 @@ namespace zt {
 
 namespace {
 
-// Errors of a command are reported like every other menu command's, and the window goes on.
-template<typename Work> void guarded(Work &&work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
-    }
-}
-
 void saveStickers(const TMyStickers &stickers)
 {
-    guarded([&] { stickers.SaveToFile(Options().StickersFile); });
+    RunReported([&] { stickers.SaveToFile(Options().StickersFile); });
 }
 
 // The label breaks lines at CR LF, at a lone CR (as Append makes) and at a lone LF.
@@ -158,17 +148,17 @@ TfrmBoxSticker::TfrmBoxSticker(TMyStickers &stickers, int id)
     mnuTransparent = item("mnuTransparent", "Transparent", true);
 
     auto run = [this](QAction *a, void (TfrmBoxSticker::*command)()) {
-        connect(a, &QAction::triggered, this, [this, command] { guarded([&] { (this->*command)(); }); });
+        connect(a, &QAction::triggered, this, [this, command] { RunReported([&] { (this->*command)(); }); });
     };
-    connect(mnuEditSticker, &QAction::triggered, this, [this] { guarded([&] { EditSticker(false); }); });
-    connect(mnuNewSticker, &QAction::triggered, this, [this] { guarded([&] { EditSticker(true); }); });
+    connect(mnuEditSticker, &QAction::triggered, this, [this] { RunReported([&] { EditSticker(false); }); });
+    connect(mnuNewSticker, &QAction::triggered, this, [this] { RunReported([&] { EditSticker(true); }); });
     run(mnuHide, &TfrmBoxSticker::HideSticker);
     run(mnuDelete, &TfrmBoxSticker::DeleteSticker);
     run(mnuCopy, &TfrmBoxSticker::CopyText);
     run(mnuPaste, &TfrmBoxSticker::PasteText);
     run(mnuAppend, &TfrmBoxSticker::AppendText);
     for (QAction *a : {mnuBorder, mnuStayOnTop, mnuLocked, mnuTransparent})
-        connect(a, &QAction::triggered, this, [this, a] { guarded([&] { ToggleSetting(a); }); });
+        connect(a, &QAction::triggered, this, [this, a] { RunReported([&] { ToggleSetting(a); }); });
 
     m_moveEnd.setInterval(250);
     m_moveEnd.setSingleShot(true);
@@ -408,7 +398,7 @@ void TfrmBoxSticker::doubleClicked(const QEvent *event)
 {
     m_pressed = false;
     if (static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
-        guarded([&] { EditSticker(false); });
+        RunReported([&] { EditSticker(false); });
 }
 
 bool TfrmBoxSticker::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/ui/DataModule.h"
+#include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
 #include "platform/Clock.h"
 #include "scheduler/ui/AlarmWindow.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <cmath>
 
 namespace zt {
 
@@ -28,18 +28,14 @@ TToDoAlarms::TToDoAlarms(TMyToDoItems &items, QObject *parent)
 
 void TToDoAlarms::Tick()
 {
-    try {
+    RunReported([this] {
         // One reading of the clock per tick: it costs a time-zone lookup, and a list may hold
         // thousands of entries.
         const QDateTime now = clock().now();
         for (int p = 0; p < m_items.Count(); ++p)
             if (IsToDoDue(m_items.Items(p), now))
                 alarm(p);
-    } catch (const Error &e) {
-        ShowNotification(QStringLiteral("Error"), e.message(), 4);
-    } catch (const std::exception &e) {
-        ShowNotification(QStringLiteral("Error"), QString::fromLocal8Bit(e.what()), 4);
-    }
+    });
 }
 
 TfrmDisplayPro *TToDoAlarms::windowOf(int position)
@@ -101,13 +97,8 @@ void TToDoAlarms::alarmClosed(int id, bool done)
     item.AlarmShowed = false;
     item.TimerControl = true;
     item.setTimerEnabled(true);
-    if (done && !fileName.isEmpty()) {
-        try {
-            m_items.SaveToFile(fileName);
-        } catch (const Error &e) {
-            ShowNotification(QStringLiteral("Error"), e.message(), 4);
-        }
-    }
+    if (done && !fileName.isEmpty())
+        RunReported([this] { m_items.SaveToFile(fileName); });
 }
 
 void TToDoAlarms::repeat(int id)
@@ -150,8 +141,7 @@ TfrmDisplay *TToDoAlarms::ShowSummary(const QString &birthdayText)
         }
         window->tmClose.setInterval(12000);
         window->tmClose.start();
-        const int percent = Options().TPPopUp;
-        window->setWindowOpacity((255 - (int(std::trunc(percent * 255.0 / 100.0)) & 0xFF)) / 255.0);
+        window->setWindowOpacity(StickerOpacity(Options().TPPopUp) / 255.0);
         window->show();
     } catch (const std::exception &) {
         if (window)
