@@ -21,6 +21,8 @@ struct Registration {
 
 int fail(const QString &message); // prints "zentick-tool: message" to stderr, returns 2
 void out(const QString &line); // one line to stdout, UTF-8
+// A text for one output line: every CR LF, CR and LF made a blank.
+QString oneLine(QString text);
 
 // Takes "--name value" out of args; returns false and leaves args alone when absent.
 bool takeOption(QStringList &args, const QString &name, QString *value);

@@ -18,13 +18,6 @@
 namespace zt::cli {
 namespace {
 
-QString oneLine(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String(" "))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
 bool parseInt(const QString &text, int lo, int hi, int *value)
 {
     bool ok = false;

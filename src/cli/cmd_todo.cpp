@@ -12,13 +12,6 @@ namespace {
 
 const char kUsage[] = "usage: todo list [--dir DIR]";
 
-QString oneLine(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String(" "))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
 QString alarmOf(const TMyToDoItem &item)
 {
     if (!item.RemindMe)

@@ -32,6 +32,13 @@ void out(const QString &line)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 bool takeOption(QStringList &args, const QString &name, QString *value)
 {
     const qsizetype i = args.indexOf(name);

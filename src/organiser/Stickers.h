@@ -92,7 +92,8 @@ extern int CurrentSticker;
 void SetStickerEditor(std::function<void(bool newMode)> open);
 void OpenStickerEditor(bool newMode);
 
-// 255 for opaque down to 0; the percentage is taken to bytes and wraps above 100.
+// 255 for opaque down to 0; the percentage is taken to bytes and wraps above 100. Stickers
+// and the start-up summary take their translucency this way.
 int StickerOpacity(int alpValue);
 
 } // namespace zt

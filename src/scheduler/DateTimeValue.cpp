@@ -97,6 +97,19 @@ void appendNumber(QString *out, int value, int width)
 
 enum Field { fYear, fMonth, fDay, fHour, fMinute, fSecond, fMsec, fAmPm, fYearDigits, fCount };
 
+// The hour of the day from the parsed fields: a 12-hour clock's hour with its AM or PM, or
+// the 24-hour clock's as it stands. False for a 12-hour value out of 1..12.
+bool hourOf(const int *f, int *hour)
+{
+    *hour = f[fHour];
+    if (f[fAmPm] < 0)
+        return true;
+    if (*hour < 1 || *hour > 12)
+        return false;
+    *hour = *hour % 12 + (f[fAmPm] == 1 ? 12 : 0);
+    return true;
+}
+
 } // namespace
 
 TDateTime EncodeDateTime(const QDate &date, const QTime &time)
@@ -403,12 +416,9 @@ bool TDateTimeText::parseWith(
         else if (year >= m_thisYear + 50)
             year -= 100;
     }
-    int hour = f[fHour];
-    if (f[fAmPm] >= 0) {
-        if (hour < 1 || hour > 12)
-            return false;
-        hour = hour % 12 + (f[fAmPm] == 1 ? 12 : 0);
-    }
+    int hour;
+    if (!hourOf(f, &hour))
+        return false;
     const QDate d(year, f[fMonth], f[fDay]);
     const QTime t(hour, f[fMinute], f[fSecond], f[fMsec]);
     if (!d.isValid() || !t.isValid())
@@ -466,12 +476,9 @@ bool TDateTimeText::parseTime(QStringView text, QTime *time) const
         qsizetype pos = 0;
         if (!parseTokens(tokens, text, &pos, f) || pos != text.size())
             return false;
-        int hour = f[fHour];
-        if (f[fAmPm] >= 0) {
-            if (hour < 1 || hour > 12)
-                return false;
-            hour = hour % 12 + (f[fAmPm] == 1 ? 12 : 0);
-        }
+        int hour;
+        if (!hourOf(f, &hour))
+            return false;
         const QTime t(hour, f[fMinute], f[fSecond], f[fMsec]);
         if (!t.isValid())
             return false;
