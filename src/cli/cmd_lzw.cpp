@@ -1,9 +1,9 @@
 #include "cli/Command.h"
 #include "compress/TavrelCompressor.h"
+#include "platform/FileSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -15,8 +15,11 @@ int compressFile(const QString &in, const QString &out)
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot read %1: %2").arg(in, file.errorString()));
     const QByteArray text = file.readAll();
-    if (!zt::TTavrelCompressor().CompressToFile(text, out))
-        return fail(QStringLiteral("cannot write %1").arg(out));
+    // A file the user names takes the usual mode of new files, not the data files' private one.
+    const zt::SaveOptions options {.privateFile = false};
+    QString error;
+    if (!zt::TTavrelCompressor().CompressToFile(text, out, options, &error))
+        return fail(QStringLiteral("cannot write %1: %2").arg(out, error));
     return 0;
 }
 
@@ -31,9 +34,9 @@ int expandFile(const QString &in, const QString &out)
     } catch (const zt::ECompressorError &e) {
         return fail(QStringLiteral("%1: %2").arg(in, QString::fromUtf8(e.what())));
     }
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(out, file.errorString()));
+    QString error;
+    if (!zt::SaveFile(out, text, &error, {.privateFile = false}))
+        return fail(QStringLiteral("cannot write %1: %2").arg(out, error));
     return 0;
 }
 

@@ -5,7 +5,9 @@
 #include "clock/Theme.h"
 #include "compress/TavrelCompressor.h"
 #include "core/Options.h"
+#include "platform/FileSave.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <exception>
 
@@ -49,8 +51,13 @@ int render(QStringList args)
     ApplyThemeValues(values, clock);
     clock.setCInfo(format);
     clock.paintAt(moment);
-    if (!clock.faceWithAlpha().save(args.at(1), "PNG"))
-        return fail(QStringLiteral("render: cannot write '%1'").arg(args.at(1)));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!clock.faceWithAlpha().save(&buffer, "PNG")
+        || !zt::SaveFile(args.at(1), png, &error, {.privateFile = false}))
+        return fail(QStringLiteral("render: cannot write '%1': %2").arg(args.at(1), error));
     return 0;
 }
 

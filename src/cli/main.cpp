@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "platform/FileSave.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -93,6 +94,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &ms
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietMessages);
+    zt::IgnoreFileSizeSignal();
     // Fonts, palettes and images need a GUI application, but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

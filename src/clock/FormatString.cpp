@@ -1,9 +1,10 @@
 #include "clock/FormatString.h"
 
+#include "platform/FileSave.h"
+
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace zt {
 
@@ -367,12 +368,7 @@ bool SaveFormatPresets(const QString &path, const QStringList &presets, QString 
     QByteArray bytes;
     for (const QString &line : presets)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return SaveFile(path, bytes, error, {.backup = true});
 }
 
 bool AppendFormatPreset(const QString &path, const QString &formatString, QString *error)

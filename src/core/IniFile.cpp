@@ -1,9 +1,10 @@
 #include "core/IniFile.h"
 
+#include "platform/FileSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,11 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 char lower(char c)
@@ -446,6 +452,31 @@ void IniFile::eraseSection(const QString &section)
         }
 }
 
+int IniFile::eraseNumberedSections(const QByteArray &prefix, int count)
+{
+    const QByteArray pf = fold(prefix);
+    int erased = 0;
+    for (int i = 0; i < int(m_sections.size()); ++i) {
+        Section &s = m_sections[size_t(i)];
+        if (s.erased || s.header.isEmpty() || !s.nameFold.startsWith(pf))
+            continue;
+        const QByteArray digits = s.nameFold.mid(pf.size());
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+            continue;
+        bool ok = false;
+        const qint64 n = digits.toLongLong(&ok);
+        if (ok && n < count && digits == QByteArray::number(n))
+            continue;
+        s.erased = true;
+        ++erased;
+        if (m_sectionIndex.value(s.nameFold, -1) == i)
+            m_sectionIndex.remove(s.nameFold);
+    }
+    if (erased)
+        m_lastIndex = -1;
+    return erased;
+}
+
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
     const int si = sectionIndex(section.toUtf8());
@@ -470,28 +501,14 @@ bool IniFile::writeTo(QIODevice &device, QString *errorText) const
     return true;
 }
 
-bool IniFile::save(QString *errorText)
+bool IniFile::save(QString *errorText, const SaveOptions &options)
 {
     QString err;
-    const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        err = QStringLiteral("Cannot create folder %1").arg(info.absolutePath());
-    } else {
-        QSaveFile f(m_path);
-        if (!f.open(QIODevice::WriteOnly))
-            err = f.errorString();
-        else if (!writeTo(f, &err))
-            f.cancelWriting();
-        else if (!f.commit())
-            err = f.errorString();
-    }
-    if (!err.isEmpty()) {
-        err = m_path + QStringLiteral(": ") + err;
-        if (errorText)
-            *errorText = err;
-        return false;
-    }
-    return true;
+    if (SaveFile(m_path, serialize(), &err, options))
+        return true;
+    if (errorText)
+        *errorText = m_path + QStringLiteral(": ") + err;
+    return false;
 }
 
 } // namespace zt

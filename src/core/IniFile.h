@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSave.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -54,10 +56,15 @@ public:
 
     void eraseSection(const QString &section);
     void deleteKey(const QString &section, const QString &key);
+    // Erases the sections named `prefix` and a number that is not a position below `count`
+    // ("Event7" once a collection holds 5): what a shrunk collection left behind. Returns how
+    // many went.
+    int eraseNumberedSections(const QByteArray &prefix, int count);
 
-    // Writes the whole file atomically: a temporary file in the same folder, flushed and
-    // renamed over the old one. On failure the old file is untouched and the error returned.
-    bool save(QString *errorText = nullptr);
+    // Writes the whole file through SaveFile: on failure the old file is untouched and the
+    // error returned. Data files keep their previous version as "NAME.bak" once a run.
+    bool save(
+        QString *errorText = nullptr, const SaveOptions &options = {.backup = true, .makeFolder = true});
     // The same bytes to any device; used by save() and by tests with failing devices.
     bool writeTo(QIODevice &device, QString *errorText = nullptr) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/Options.h"
 #include "platform/Clock.h"
+#include "platform/FileSave.h"
 #include "platform/Notifier.h"
 
 #include <QFile>
@@ -22,14 +23,18 @@ void WriteLog(const QString &message)
     if (!o.LOGFILE || o.LogFile.isEmpty())
         return;
     // Opened and closed for each line, so other programs may read the log in between.
+    // The log tells what the user's events do: a new one is private to its owner.
     QFile f(o.LogFile);
     const QByteArray line = LogLine(clock().now(), message).toUtf8() + "\r\n";
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(line) != line.size()) {
+    QString why;
+    if (!MayWriteThrough(o.LogFile, &why)
+        || !f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(line) != line.size() || !f.flush()) {
         // Nowhere else to record it: say it once on stderr and go on.
         static bool told = false;
         if (!told)
             std::fprintf(stderr, "zentick: cannot write the log %s: %s\n", qPrintable(o.LogFile),
-                qPrintable(f.errorString()));
+                qPrintable(why.isEmpty() ? f.errorString() : why));
         told = true;
     }
 }

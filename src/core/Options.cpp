@@ -285,9 +285,11 @@ void WriteSettings(const QString &section)
     TOptions &o = Options();
     IniFile ini(o.SettingsFile);
     WriteSettingsTo(o, ini, section);
+    bool passwordInFile = false;
     if (g_secrets && g_secrets->available() && g_secrets->store(kPasswordSecret, o.MailPassword)) {
         ini.writeString(section, QStringLiteral("MailPassword"), EncipherValue(QString()));
     } else if (!o.MailPassword.isEmpty()) {
+        passwordInFile = true;
         static bool told = false;
         if (!told)
             WriteLog(QStringLiteral("No desktop keyring is running: the mail password is kept "
@@ -295,7 +297,9 @@ void WriteSettings(const QString &section)
         told = true;
     }
     QString error;
-    if (!ini.save(&error))
+    // Enciphering is no protection from other users: a file that holds the password is
+    // kept owner-only.
+    if (!ini.save(&error, {.backup = true, .secret = passwordInFile, .makeFolder = true}))
         ShowNotification(QStringLiteral("Error write file :"), error, 10);
 }
 

@@ -3,9 +3,9 @@
 #include "compress/TavrelCompressor.h"
 #include "core/Encodings.h"
 #include "core/Error.h"
+#include "platform/FileSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringView>
 #include <QtEndian>
 #include <algorithm>
@@ -646,8 +646,10 @@ bool TMyPass::SaveToFile(const QString &fileName, const TPassKdfParams &params)
     } catch (const Error &) {
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Owner-only whatever the old file allowed. The backup is kept only of a protected list,
+    // so converting an older plain list leaves no readable copy behind.
+    const SaveOptions options {.backup = m_form == TPassFileForm::Protected, .secret = true};
+    if (!SaveFile(fileName, bytes, nullptr, options))
         return false;
     m_changed = false;
     m_form = TPassFileForm::Protected;

@@ -1,8 +1,9 @@
 #include "platform/Autostart.h"
 
+#include "platform/FileSave.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace zt {
@@ -70,17 +71,11 @@ QString XdgAutostart::read() const
 
 bool XdgAutostart::write(const QString &command)
 {
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return false;
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n"
                                         "Comment=Desktop clock and reminders\nExec=%2\n"
                                         "Icon=clock\nTerminal=false\nX-GNOME-Autostart-enabled=true\n")
                              .arg(m_name, quoteExec(command));
-    f.write(text.toUtf8());
-    return f.commit();
+    return SaveFile(m_path, text.toUtf8(), nullptr, {.makeFolder = true});
 }
 
 bool XdgAutostart::remove()

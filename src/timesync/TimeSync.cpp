@@ -4,13 +4,13 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "platform/FileSave.h"
 #include "timesync/TimeClient.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace zt {
 
@@ -49,14 +49,10 @@ QStringList LoadServerList(const QString &path)
 
 bool SaveServerList(const QString &path, const QStringList &servers)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString &line : servers)
         bytes += line.toLocal8Bit() + "\r\n";
-    file.write(bytes);
-    return file.commit();
+    return SaveFile(path, bytes, nullptr, {.backup = true});
 }
 
 QString &TimeServerName()

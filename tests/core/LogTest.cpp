@@ -2,7 +2,9 @@
 #include "core/Options.h"
 #include "support/Fakes.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace zt;
 
@@ -55,4 +57,23 @@ TEST(Log, NotificationIsLoggedShortenedAndTitled)
     ShowNotification(QStringLiteral("T"), QStringLiteral("unlogged"), 4);
     EXPECT_EQ(shown.texts.last(), QStringLiteral("unlogged"));
     EXPECT_FALSE(data.log().contains("unlogged"));
+}
+
+TEST(Log, NewLogIsPrivateAndAForeignLinkIsNotFollowed)
+{
+    test::TestData data;
+    const QString log = Options().LogFile;
+    WriteLog(QStringLiteral("first"));
+    EXPECT_EQ(QFile::permissions(log) & ~(QFile::ReadUser | QFile::WriteUser),
+        QFile::ReadOwner | QFile::WriteOwner);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the link to another user";
+    const QString target = data.dir().file(QStringLiteral("target"));
+    data.dir().write(QStringLiteral("target"), "kept\n");
+    QFile::remove(log);
+    ASSERT_TRUE(QFile::link(target, log));
+    ASSERT_EQ(::lchown(QFile::encodeName(log).constData(), 65534, 65534), 0);
+    WriteLog(QStringLiteral("planted"));
+    EXPECT_EQ(data.dir().read(QStringLiteral("target")), QByteArray("kept\n"));
 }

@@ -162,12 +162,17 @@ TEST(Options, MailPasswordLivesInTheKeyringWhenOneRuns)
     ReadSettings();
     EXPECT_EQ(Options().MailPassword, QStringLiteral("s3cret"));
 
-    // Without a keyring the password stays enciphered in the file, and the log says so once.
+    // Without a keyring the password stays enciphered in the file, and the log says so once;
+    // a file others could read is made the owner's alone.
+    const QString config = Options().SettingsFile;
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     keyring.up = false;
     WriteSettings();
     WriteSettings();
     EXPECT_EQ(DecipherValue(configValue(data, "MailPassword")), QStringLiteral("s3cret"));
     EXPECT_EQ(data.log().count("No desktop keyring"), 1);
+    EXPECT_EQ(QFile::permissions(config) & ~(QFile::ReadUser | QFile::WriteUser),
+        QFile::ReadOwner | QFile::WriteOwner);
     SetSecretStore(nullptr);
 }
 

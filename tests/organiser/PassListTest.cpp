@@ -260,6 +260,25 @@ TEST(PassListSave, FailedSaveLeavesTheOldFileIntact)
     EXPECT_EQ(dir.read(QStringLiteral("passlist.ztf")), before);
 }
 
+TEST(PassListSave, OwnerOnlyAndTheBackupStaysProtected)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("passlist.ztf"));
+    dir.write(QStringLiteral("passlist.ztf"), protectedFile(QString()));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = dir.read(QStringLiteral("passlist.ztf"));
+
+    TMyPass list;
+    list.LoadFromFile(path);
+    list.SetChanged();
+    ASSERT_TRUE(list.SaveToFile(path, kFast));
+    for (const QString &p : {path, path + QStringLiteral(".bak")})
+        EXPECT_EQ(QFile::permissions(p) & ~(QFile::ReadUser | QFile::WriteUser),
+            QFile::ReadOwner | QFile::WriteOwner)
+            << p.toStdString();
+    EXPECT_EQ(dir.read(QStringLiteral("passlist.ztf.bak")), before);
+}
+
 TEST(PassListPlain, OnlyTheMasterPasswordLine)
 {
     for (const char *text : {"master", "master\r\n", "  master \n\n\r\n"}) {
@@ -352,6 +371,8 @@ TEST(PassListPlain, IsRewrittenProtected)
     ASSERT_TRUE(list.SaveToFile(path, kFast));
     EXPECT_EQ(ClassifyPassFile(path), TPassFileForm::Protected);
     EXPECT_FALSE(dir.read(QStringLiteral("passlist.ztf")).contains("TAVREL"));
+    // No readable copy of the older form is kept as a backup.
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
     TMyPass back;
     back.LoadFromFile(path);
     ASSERT_TRUE(back.Unlock(QStringLiteral("pw")));
