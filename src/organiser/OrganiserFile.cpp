@@ -34,6 +34,8 @@ void WriteCollection(IniFile &ini, const CollectionFile &file, int count, const 
     const std::function<bool(int)> &deleted, const std::function<void(int, SectionWriter &)> &write)
 {
     ini.writeInteger(QString::fromLatin1(file.countSection), QStringLiteral("count"), count);
+    // Records deleted before this save must not stay readable past the count.
+    ini.eraseNumberedSections(file.prefix, count);
     for (int p = 0; p < count; ++p) {
         const QByteArray section = SectionName(file.prefix, p);
         if (deleted(p)) {

@@ -35,8 +35,8 @@ void ReadCollection(const IniFile &ini, const CollectionFile &file, const TDateT
     const std::function<void(const SectionReader &)> &read);
 
 // Writes the count, then for each position erases its section when deleted(p), or else
-// calls write for it so that the section ends up holding exactly the keys written. Nothing
-// but the count is touched when count is 0.
+// calls write for it so that the section ends up holding exactly the keys written. Sections
+// of the kind past the count are erased.
 void WriteCollection(IniFile &ini, const CollectionFile &file, int count, const TDateTimeText &dates,
     const std::function<bool(int)> &deleted, const std::function<void(int, SectionWriter &)> &write);
 

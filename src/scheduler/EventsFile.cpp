@@ -2,6 +2,7 @@
 #include "core/Encodings.h"
 #include "core/Error.h"
 #include "core/IniFile.h"
+#include "core/Log.h"
 #include "platform/Clock.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/SectionIO.h"
@@ -113,10 +114,19 @@ void TMyEvents::LoadFromFile(const QString &fileName)
     std::vector<std::shared_ptr<TMyEvent>> items;
     items.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
+        // A section the file does not hold is no event: a damaged count must not invent
+        // default ones (and write them all back at the next save).
+        const SectionReader r(ini, sectionOf(i), dates);
+        if (!r.exists())
+            continue;
         auto e = make();
-        readEvent(*e, SectionReader(ini, sectionOf(i), dates), now);
+        readEvent(*e, r, now);
         items.push_back(std::move(e));
     }
+    if (int(items.size()) != count)
+        WriteLog(QStringLiteral("%1: the count says %2 events, the file holds %3")
+                     .arg(fileName, ini.readString(QString::fromLatin1(kConfig), QString::fromLatin1(kCount)))
+                     .arg(items.size()));
     m_items.swap(items);
 }
 
@@ -126,6 +136,7 @@ void TMyEvents::SaveToFile(const QString &fileName) const
     if (!ini.ok())
         throw Error(ini.error());
     ini.writeBytes(kConfig, kCount, QByteArray::number(Count()));
+    ini.eraseNumberedSections("Event", Count());
     const TDateTimeText dates;
     for (int i = 0; i < Count(); ++i) {
         SectionWriter w(ini, sectionOf(i), dates);

@@ -187,7 +187,7 @@ TEST_F(StickerFile, DeletedRecordsKeepTheirPlaceButLoseTheirSection)
     EXPECT_EQ(loaded.Items(1).Text, QStringLiteral("three"));
 }
 
-TEST_F(StickerFile, SavingNoStickersWritesOnlyTheCount)
+TEST_F(StickerFile, SavingNoStickersRemovesTheirSections)
 {
     const QByteArray sections = "[Sticker0]\r\nStickerDeleted=0\r\nStickerText=kept\r\n"
                                 "[Sticker1]\r\nStickerDeleted=0\r\nStickerText=kept too\r\n";
@@ -195,7 +195,7 @@ TEST_F(StickerFile, SavingNoStickersWritesOnlyTheCount)
     stickers.SaveToFile(path());
     EXPECT_EQ(value("Config", "count"), QStringLiteral("0"));
     const QByteArray file = m_dir.read(QStringLiteral("stickers.ini"));
-    EXPECT_TRUE(file.contains(sections));
+    EXPECT_FALSE(file.contains("[Sticker")); // deleted stickers do not stay readable
     EXPECT_TRUE(file.contains("[Other]\r\nkey=1"));
 }
 

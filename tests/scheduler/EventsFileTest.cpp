@@ -128,17 +128,19 @@ TEST_F(EventsFile, EveryFieldRoundTrips)
     EXPECT_TRUE(bytes.startsWith("[Config]\r\ncount=2\r\n[Event0]\r\nName="));
 }
 
-TEST_F(EventsFile, ShorterCollectionLeavesOldSectionsUnread)
+TEST_F(EventsFile, ShorterCollectionRemovesTheSectionsPastItsCount)
 {
     for (int i = 0; i < 3; ++i)
         events.Add().Name = QStringLiteral("e%1").arg(i);
     events.SaveToFile(file);
+    QByteArray bytes = dir.read(QStringLiteral("events.ini"));
+    dir.write(QStringLiteral("events.ini"), bytes + "[event17]\r\nName=left by a crash\r\n");
     events.Remove(2);
     events.Remove(0);
     events.SaveToFile(file);
-    const QByteArray bytes = dir.read(QStringLiteral("events.ini"));
-    EXPECT_TRUE(bytes.contains("[Event1]"));
-    EXPECT_TRUE(bytes.contains("[Event2]"));
+    bytes = dir.read(QStringLiteral("events.ini"));
+    for (const char *gone : {"[Event1]", "[Event2]", "[event17]", "left by a crash"})
+        EXPECT_FALSE(bytes.contains(gone)) << gone;
     TMyEvents loaded;
     loaded.LoadFromFile(file);
     ASSERT_EQ(loaded.Count(), 1);
@@ -152,11 +154,11 @@ TEST_F(EventsFile, MissingKeysAndSectionsGiveTheReadingDefaults)
         "DateStart=not a date\r\nSpkBeepFreq=12abc\r\n");
     events.Add().Name = QStringLiteral("replaced");
     events.LoadFromFile(file);
-    ASSERT_EQ(events.Count(), 2);
+    ASSERT_EQ(events.Count(), 1); // a missing section is no event
     const TDateTime now = DateTimeFromQ(kNow);
-    for (int i = 0; i < 2; ++i) {
-        const TMyEvent &e = events.Items(i);
-        EXPECT_EQ(e.Name, i == 0 ? QStringLiteral("only a name") : QStringLiteral("unknown"));
+    {
+        const TMyEvent &e = events.Items(0);
+        EXPECT_EQ(e.Name, QStringLiteral("only a name"));
         EXPECT_FALSE(e.Active);
         EXPECT_TRUE(e.DeleteAfter);
         EXPECT_TRUE(e.WindowsBeep);
@@ -209,9 +211,24 @@ TEST_F(EventsFile, FailuresKeepTheCollectionAndReachTheCaller)
     TMyEvents none;
     none.LoadFromFile(dir.file(QStringLiteral("missing.ini")));
     EXPECT_EQ(none.Count(), 0);
-    dir.write(QStringLiteral("huge.ini"), "[Config]\r\ncount=2147483647\r\n");
-    none.LoadFromFile(dir.file(QStringLiteral("huge.ini")));
-    EXPECT_EQ(none.Count(), 100000); // a damaged count does not exhaust the memory
+}
+
+TEST_F(EventsFile, DamagedCountReadsOnlyTheSectionsTheFileHolds)
+{
+    const test::TestData data;
+    Options().LOGFILE = true;
+    const QByteArray original = "[Config]\r\ncount=2147483647\r\n[Event0]\r\nName=real\r\n";
+    dir.write(QStringLiteral("events.ini"), original);
+    events.LoadFromFile(file);
+    ASSERT_EQ(events.Count(), 1);
+    EXPECT_EQ(events.Items(0).Name, QStringLiteral("real"));
+    EXPECT_EQ(dir.read(QStringLiteral("events.ini")), original); // reading writes nothing
+    EXPECT_TRUE(data.log().contains("events.ini: the count says 2147483647 events, the file holds 1"));
+
+    events.SaveToFile(file);
+    const QByteArray saved = dir.read(QStringLiteral("events.ini"));
+    EXPECT_TRUE(saved.startsWith("[Config]\r\ncount=1\r\n"));
+    EXPECT_LT(saved.size(), 2000);
 }
 
 TEST_F(EventsFile, IdsArePerCollectionAndNeverReused)
