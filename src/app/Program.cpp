@@ -18,54 +18,23 @@
 #include "organiser/ui/StickerWindow.h"
 #include "organiser/ui/ToDoAlarms.h"
 #include "platform/Clock.h"
+#include "platform/FileSave.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/Termination.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/ui/ActionExecutor.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QSysInfo>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace zt {
 
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
-}
-
-// SIGTERM (log-out, `kill`) and SIGINT end the message loop like "Close program", so the
-// program still writes its closing line.
-void quitOnTerminationSignals(QObject *parent)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-        // exit(), not quit(): quit() first asks every window to close, and a to-do alarm
-        // window refuses (it is kept for its next repeat), which would cancel the quit.
-        QCoreApplication::exit(0);
-    });
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-}
 
 void setBuiltInDefaults(TOptions &o)
 {
@@ -80,10 +49,24 @@ void setBuiltInDefaults(TOptions &o)
     o.FirstTick = true;
 }
 
+// A kill between writing a save's temporary file and renaming it leaves the temporary.
+void RemoveLeftoversOfSaves(const TOptions &o)
+{
+    const QString files[] = {o.SettingsFile, o.EventsFile, o.StickersFile, o.NotesFile, o.ToDoFile,
+        o.ContactsFile, o.PassFile, o.FormatFile, o.ProgramFolder + QStringLiteral("servers.dat")};
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!file.isEmpty())
+            RemoveSaveLeftovers(info.absolutePath(), {info.fileName()});
+    }
+}
+
 } // namespace
 
 int RunProgram(int argc, char **argv)
 {
+    InstallTerminationSignals();
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
@@ -96,6 +79,7 @@ int RunProgram(int argc, char **argv)
     LibsecretStore secrets(o.ProgramFolder);
     SetSecretStore(&secrets);
     ReadSettings();
+    RemoveLeftoversOfSaves(o);
     QGuiApplication::setApplicationDisplayName(o.ApplicationTitle);
 
     int code = 0;
@@ -126,7 +110,9 @@ int RunProgram(int argc, char **argv)
         LoadLanguage();
         ApplyTheme(frmMain.renderer());
         frmMain.ApplyInterfaceSettings();
-        quitOnTerminationSignals(&dm);
+        // exit(), not quit(): quit() first asks every window to close, and a to-do alarm
+        // window refuses (it is kept for its next repeat), which would cancel the quit.
+        OnTerminationSignal(&dm, [] { QCoreApplication::exit(0); });
 
         RunReported([&] { MyEvents().LoadFromFile(o.EventsFile); });
         TActionExecutor executor;

@@ -35,6 +35,8 @@ printf '[Config]\r\ncount=1\r\n[ToDoItem0]\r\nDeleted=0\r\nDate=%s\r\nTime=00:00
 # A red sticker at 300,300, shown by the start actions.
 printf '[Config]\r\ncount=1\r\n[Sticker0]\r\nStickerDeleted=0\r\nStickerActive=1\r\nStickerText=Buy milk\r\nStickerBkgColor=255\r\nStickerBoxWidth=120\r\nStickerBoxHeight=60\r\nStickerBoxTop=300\r\nStickerBoxLeft=300\r\nStickerAlpha=0\r\n' \
   >"$work/app/stickers.ini"
+# What a save killed before its rename would leave behind.
+echo half >"$work/app/events.ini.Xy12Zq"
 parecord -d nullsink.monitor --file-format=wav "$work/played.wav" 2>/dev/null &
 recorder=$!
 xmessage -title "Tea timer" "steeping" &
@@ -72,6 +74,9 @@ kill $recorder 2>/dev/null
 wait $recorder 2>/dev/null
 loudest=$(sox "$work/played.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 check "the tone reached the sound server (peak $loudest)" awk -v p="${loudest:-0}" 'BEGIN { exit !(p > 0.1) }'
+
+check "a killed save's leftover is gone at start" test ! -e "$work/app/events.ini.Xy12Zq"
+check "the first save of events.ini kept the version before it" wait_for 10 grep -qs "close the tea timer" "$work/app/events.ini.bak"
 
 check "the to-do alarm is logged" wait_for 10 grep -q "Todo has occurred : Water the plants $(LC_ALL=C date +'%d %b %Y')" "$log"
 
