@@ -79,9 +79,7 @@ void TTavrelClockPro::paintPicture(QImage &bitmap) const
         TTavrelGrfxClock::DrawTransparent(bitmap, (w - pw) / 2, (h - ph) / 2, m_picture, transparent);
         break;
     case 1:
-        for (int row = 0; row <= h / ph; ++row)
-            for (int col = 0; col <= w / pw; ++col)
-                TTavrelGrfxClock::DrawTransparent(bitmap, col * pw, row * ph, m_picture, transparent);
+        TTavrelGrfxClock::DrawTransparent(bitmap, 0, 0, TileImage(m_picture, bitmap.size()), transparent);
         break;
     case 2:
         TTavrelGrfxClock::DrawTransparent(bitmap, 0, 0, m_picture.scaled(w, h), transparent);
@@ -100,11 +98,11 @@ void TTavrelClockPro::paintContent(QImage &bitmap)
     TextEffects fx;
     fx.shadow = m_look.OutShadowType == stShadow;
     fx.shadowColor = m_look.OutShadowColor;
-    fx.shadowX = m_look.OutShadowXDistance;
-    fx.shadowY = m_look.OutShadowYDistance;
+    fx.shadowX = ClampToImage(m_look.OutShadowXDistance, bitmap);
+    fx.shadowY = ClampToImage(m_look.OutShadowYDistance, bitmap);
     fx.outline = m_look.OutLineType == soOutline;
     fx.outlineColor = m_look.OutLineColor;
-    fx.outlineDistance = m_look.OutLineDistance;
+    fx.outlineDistance = ClampToImage(m_look.OutLineDistance, bitmap);
     QPainter p(&bitmap);
     p.setFont(m_look.Font.toQFont());
     DrawDigital(p, bitmap.size(), m_segments, fx);

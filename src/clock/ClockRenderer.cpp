@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -54,10 +55,13 @@ void frameRect(QImage &img, int i, QRgb topLeft, QRgb bottomRight)
         SetPixelRgb(img, x, y1, bottomRight);
 }
 
-// `width` nested one-pixel frames starting at inset *inset, which moves past them.
+// `width` nested one-pixel frames starting at inset *inset, which moves past them. Frames
+// past the middle of the image draw nothing, so the inset stops there: a wide border costs
+// no more than the image, and the inset cannot overflow.
 void bevelFrame(QImage &img, int *inset, int width, QRgb topLeft, QRgb bottomRight)
 {
-    for (int n = 0; n < width; ++n)
+    const int middle = (std::min(img.width(), img.height()) + 1) / 2;
+    for (int n = 0; n < width && *inset < middle; ++n)
         frameRect(img, (*inset)++, topLeft, bottomRight);
 }
 
@@ -149,8 +153,30 @@ void TTavrelGrfxClock::paintAt(const QDateTime &moment)
     PaintClock();
 }
 
+// The fields are public and the theme is not their only writer: whatever they hold, the face
+// stays within the largest canvas and the pixel arithmetic on them cannot overflow.
+void TTavrelGrfxClock::boundSizes()
+{
+    constexpr int m = kMaxCanvasSize;
+    const auto bound = [](qint32 &v, int lo, int hi) { v = std::clamp(v, lo, hi); };
+    bound(m_width, 1, m);
+    bound(m_height, 1, m);
+    bound(m_border.Width, 0, m / 2);
+    bound(m_border.XRound, 0, m);
+    bound(m_border.YRound, 0, m);
+    for (qint32 *v : {&m_text.LineDistance, &m_text.ShadowXDistance, &m_text.ShadowYDistance, &m_text.OffsetX,
+             &m_text.OffsetY, &m_analog.DotOffset, &m_analog.NubmerOffset, &m_analog.DialOffsetX,
+             &m_analog.DialOffsetY})
+        bound(*v, -m, m);
+    for (qint32 *v : {&m_analog.DotSize, &m_analog.HrsBrdWidth, &m_analog.MinBrdWidth, &m_analog.SecBrdWidth})
+        bound(*v, 0, m);
+    // Zero and below stand for the default size.
+    m_font.size = std::min(m_font.size, kMaxFontSize);
+}
+
 void TTavrelGrfxClock::PaintClock()
 {
+    boundSizes();
     m_segments = ParseFormat(m_cinfo, m_font.color, m_moment.isValid() ? m_moment : clock().now(), m_locale);
     m_joined = JoinedText(m_segments);
     sizeFace();
@@ -203,7 +229,7 @@ void TTavrelGrfxClock::sizeDigitalFace()
 void TTavrelGrfxClock::resizeFace(int w, int h)
 {
     // A face (and the window showing it) has at least one pixel.
-    const QSize size(qMax(1, w), qMax(1, h));
+    const QSize size(std::clamp(w, 1, kMaxCanvasSize), std::clamp(h, 1, kMaxCanvasSize));
     if (m_face.size() != size)
         m_face = QImage(size, QImage::Format_RGB32);
 }
@@ -212,6 +238,7 @@ void TTavrelGrfxClock::BuildLayers()
 {
     if (m_backgroundLayer.size() == m_face.size() && !m_rebuild)
         return;
+    boundSizes();
     m_width = m_face.width();
     m_height = m_face.height();
     m_backgroundLayer = QImage(m_face.size(), QImage::Format_RGB32);
@@ -296,11 +323,7 @@ void TTavrelGrfxClock::drawPicture()
         DrawTransparent(m_backgroundLayer, (w - pw) / 2, (h - ph) / 2, m_picture, transparent);
         break;
     case TPictureMode::Tile:
-        if (pw <= 0 || ph <= 0)
-            return;
-        for (int row = 0; row <= h / ph; ++row)
-            for (int col = 0; col <= w / pw; ++col)
-                DrawTransparent(m_backgroundLayer, col * pw, row * ph, m_picture, transparent);
+        DrawTransparent(m_backgroundLayer, 0, 0, TileImage(m_picture, m_backgroundLayer.size()), transparent);
         break;
     case TPictureMode::Stretch:
         DrawTransparent(m_backgroundLayer, 0, 0, m_picture.scaled(w, h), transparent);

@@ -23,6 +23,13 @@ constexpr TColor clBtnHighlight = clSystemBase | 0x14;
 constexpr TColor clBtnShadow = clSystemBase | 0x10;
 constexpr TColor clMaroon = 0x000080;
 
+// The sizes the face is drawn within. The canvas range is what the theme editor offers; every
+// length, offset and distance the renderer is given is kept within the largest canvas, since
+// beyond it nothing more shows and only the time and memory spent grow.
+constexpr int kMinCanvasSize = 15;
+constexpr int kMaxCanvasSize = 4096;
+constexpr int kMaxFontSize = 1024; // points: one line of digits still fits the largest canvas
+
 enum class TClockAppearance { Digital, Analog };
 enum class TBorderKind { None, Rectangle, Round, Circle };
 enum class TBorderShape {
@@ -218,6 +225,7 @@ Q_SIGNALS:
     void painted();
 
 private:
+    void boundSizes();
     void sizeFace();
     void sizeDigitalFace();
     void resizeFace(int w, int h);

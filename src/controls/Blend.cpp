@@ -121,6 +121,8 @@ QRgb GradientColor(const GradientField &field, QRgb light, QRgb shadow, int x, i
 
 QRgb PixelRgb(const QImage &image, int x, int y)
 {
+    if (!image.valid(x, y))
+        return qRgb(0, 0, 0);
     if (is32Bit(image))
         return reinterpret_cast<const QRgb *>(image.constScanLine(y))[x] | 0xFF000000;
     if (image.format() == QImage::Format_RGB888) {
@@ -132,6 +134,8 @@ QRgb PixelRgb(const QImage &image, int x, int y)
 
 void SetPixelRgb(QImage &image, int x, int y, QRgb color)
 {
+    if (!image.valid(x, y))
+        return;
     if (is32Bit(image)) {
         reinterpret_cast<QRgb *>(image.scanLine(y))[x] = color | 0xFF000000;
     } else if (image.format() == QImage::Format_RGB888) {
@@ -220,7 +224,9 @@ struct Shape {
 
     bool contains(int x, int y) const
     {
-        if (!rect.contains(x, y))
+        // QRect::contains swaps the edges of a rectangle inset past its middle, which would
+        // bring back an inside that is gone.
+        if (rect.isEmpty() || !rect.contains(x, y))
             return false;
         if (rx == 0)
             return true;
@@ -317,7 +323,9 @@ QImage RingMask(const QSize &size, const QRect &rect, int ellipseW, int ellipseH
 {
     QImage mask = blankMask(size);
     const Shape outer(rect, ellipseW, ellipseH);
-    const int k = width - 1;
+    // A ring as wide as the shape is the whole shape; bounding the width keeps the inset
+    // from overflowing.
+    const int k = std::clamp(width, 0, std::max({rect.width(), rect.height(), 0})) - 1;
     const Shape inner(rect.adjusted(k, k, -k, -k), ellipseW, ellipseH);
     const QRect box = rect.intersected(mask.rect());
     for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -339,6 +347,29 @@ void FillMask(QImage &image, const QImage &mask, QRgb color)
             if (m[x])
                 SetPixelRgb(image, x, y, color);
     }
+}
+
+int ClampToImage(int value, const QImage &image)
+{
+    const int limit = std::max(image.width(), image.height());
+    return std::clamp(value, -limit, limit);
+}
+
+QImage TileImage(const QImage &tile, const QSize &size)
+{
+    if (tile.isNull() || size.isEmpty())
+        return {};
+    const QImage src
+        = tile.format() == QImage::Format_RGB32 ? tile : tile.convertToFormat(QImage::Format_RGB32);
+    QImage out(size, QImage::Format_RGB32);
+    const int tw = src.width(), th = src.height();
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(y % th));
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < size.width(); x += tw)
+            std::memcpy(row + x, in, size_t(std::min(tw, size.width() - x)) * sizeof(QRgb));
+    }
+    return out;
 }
 
 } // namespace zt

@@ -82,8 +82,17 @@ QImage RingMask(const QSize &size, const QRect &rect, int ellipseW, int ellipseH
 // Sets every pixel whose mask value is non-zero to `color`.
 void FillMask(QImage &image, const QImage &mask, QRgb color);
 
+// A width, offset or distance brought within -N..N, N the image's larger side: beyond that
+// it draws the same, and the pixel arithmetic on it stays far from overflowing.
+int ClampToImage(int value, const QImage &image);
+
+// An RGB32 image of `size` covered with copies of `tile` from the top-left corner, in one
+// pass however small the tile; empty for an empty tile or size.
+QImage TileImage(const QImage &tile, const QSize &size);
+
 // Pixel access on the 32-bit and RGB888 images the drawing code uses; alpha is ignored on
-// reading and set opaque on writing.
+// reading and set opaque on writing. Outside the image, reading gives black and writing does
+// nothing.
 QRgb PixelRgb(const QImage &image, int x, int y);
 void SetPixelRgb(QImage &image, int x, int y, QRgb color);
 

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace zt {
 
@@ -46,11 +47,13 @@ void frame(QImage &img, int l, int t, int r, int b, QRgb topLeft, QRgb bottomRig
     hline(img, l, r + 1, b, bottomRight);
 }
 
-// n nested frames starting at inset `first`.
+// n nested frames starting at inset `first`. Frames past the middle draw nothing, so the
+// count stops there whatever width the look asks for.
 void frames(QImage &img, int first, int n, QRgb topLeft, QRgb bottomRight)
 {
     const int w = img.width(), h = img.height();
-    for (int k = first; k < first + n; ++k)
+    const int last = std::min<qint64>(qint64(first) + n, (std::min(w, h) + 1) / 2);
+    for (int k = std::max(first, 0); k < last; ++k)
         frame(img, k, k, w - k - 1, h - k - 1, topLeft, bottomRight);
 }
 
@@ -119,7 +122,8 @@ void TTavrelPanel::paintBorder(QImage &bitmap) const
 {
     if (m_look.BorderView == tvNoBorder)
         return;
-    const int w = bitmap.width(), h = bitmap.height(), bw = m_look.BevelWidth;
+    const int w = bitmap.width(), h = bitmap.height(),
+              bw = std::max(ClampToImage(m_look.BevelWidth, bitmap), 0);
     const QRgb light = rgb(m_look.BorderLightColor), shade = rgb(m_look.BorderShadowColor);
     switch (m_look.BorderShape) {
     case bsSingle: {
@@ -168,7 +172,7 @@ void TTavrelPanel::paintBorder(QImage &bitmap) const
 
 void TTavrelPanel::paintHeaderStripes(QImage &bitmap) const
 {
-    const int w = bitmap.width(), h = bitmap.height(), o = m_look.PanelTypeOffset;
+    const int w = bitmap.width(), h = bitmap.height(), o = ClampToImage(m_look.PanelTypeOffset, bitmap);
     const int tw = QFontMetrics(m_look.Font.toQFont(), &bitmap).horizontalAdvance(m_look.Caption);
     const auto stripe = [&](int y, QRgb c) {
         hline(bitmap, o, (w - tw) / 2 - o, y, c);
@@ -207,9 +211,10 @@ void TTavrelPanel::paintContent(QImage &bitmap)
         p.drawText(box.translated(dx, dy), flags, m_look.Caption);
     };
     if (m_look.OutShadowType == stShadow)
-        draw(m_look.OutShadowColor, m_look.OutShadowXDistance, m_look.OutShadowYDistance);
+        draw(m_look.OutShadowColor, ClampToImage(m_look.OutShadowXDistance, bitmap),
+            ClampToImage(m_look.OutShadowYDistance, bitmap));
     if (m_look.OutLineType == soOutline) {
-        const int d = m_look.OutLineDistance;
+        const int d = ClampToImage(m_look.OutLineDistance, bitmap);
         draw(m_look.OutLineColor, -d, 0);
         draw(m_look.OutLineColor, d, 0);
         draw(m_look.OutLineColor, 0, d);

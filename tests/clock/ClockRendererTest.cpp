@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace zt;
 
@@ -383,6 +384,48 @@ TEST_F(Renderer, DigitalTextInTheKeyColourIsSeeThrough)
     paint();
     EXPECT_GT(count(kClockKeyColor), 20);
     EXPECT_EQ(px(0, 0), rgb(kGreen));
+}
+
+TEST_F(Renderer, FieldsBeyondTheLargestCanvasAreBoundedBeforeTheyAreDrawn)
+{
+    constexpr int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    analog(big, 12);
+    border(TBorderKind::Rectangle, TBorderShape::FrameBevel, big);
+    gradient(gdCircle, kGreen, kBlue);
+    paint();
+    EXPECT_EQ(clock.face().size(), QSize(kMaxCanvasSize, 12));
+    EXPECT_EQ(clock.Border().Width, kMaxCanvasSize / 2);
+    // The two bevel bands meet in the middle: nothing of the inside is left see-through.
+    EXPECT_EQ(px(0, 0), rgb(kBlue));
+    EXPECT_EQ(px(2000, 5), rgb(kBlue));
+    EXPECT_EQ(px(2000, 6), rgb(kRed));
+    EXPECT_EQ(count(kClockKeyColor), 0);
+
+    clock.Text().ShadowType = 1;
+    clock.Text().ShadowXDistance = big;
+    clock.Text().ShadowYDistance = small;
+    TTavrelGrfxClockAnalog &a = clock.AnalogClock();
+    a.ShowDots = a.ShowNumbers = a.ShowSeconds = true;
+    a.DotSize = big;
+    a.DotOffset = small;
+    a.NubmerOffset = big;
+    a.DialOffsetX = small;
+    a.HrsLength = a.MinLength = 255;
+    a.HrsTailPlace = 2;
+    a.HrsBrdWidth = big;
+    paint();
+    EXPECT_EQ(clock.face().size(), QSize(kMaxCanvasSize, 12));
+    EXPECT_EQ(clock.Text().ShadowYDistance, -kMaxCanvasSize);
+    EXPECT_EQ(clock.AnalogClock().DotSize, kMaxCanvasSize);
+    EXPECT_EQ(clock.AnalogClock().HrsBrdWidth, kMaxCanvasSize);
+
+    // The digital face grows with its border and offsets, up to the largest canvas.
+    clock.setAppearance(TClockAppearance::Digital);
+    clock.Border().Width = 3;
+    clock.Text().OffsetX = big;
+    clock.Text().OffsetY = small;
+    paint();
+    EXPECT_EQ(clock.face().size(), QSize(kMaxCanvasSize, 1));
 }
 
 TEST_F(Renderer, ChangesThatForceANewLayout)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace zt {
 namespace {
@@ -202,6 +203,47 @@ TEST(Blend, RingIsAsWideAsAsked)
     EXPECT_FALSE(in(round, 0, 0));
     EXPECT_TRUE(in(round, 6, 0));
     EXPECT_FALSE(in(round, 6, 6));
+}
+
+TEST(Blend, PixelAccessAndRingsStayInsideTheImage)
+{
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const QImage before = img;
+    for (const QPoint p : {QPoint(-1, 0), QPoint(4, 0), QPoint(0, 3), QPoint(0, -1),
+             QPoint(std::numeric_limits<int>::max(), std::numeric_limits<int>::min())}) {
+        SetPixelRgb(img, p.x(), p.y(), qRgb(255, 0, 0));
+        EXPECT_EQ(PixelRgb(img, p.x(), p.y()), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(img, before);
+
+    // A ring wider than the shape is the whole shape; a negative width is no ring.
+    const auto lit = [](const QImage &m) {
+        int n = 0;
+        for (int y = 0; y < m.height(); ++y)
+            for (int x = 0; x < m.width(); ++x)
+                n += qGray(m.pixel(x, y)) != 0;
+        return n;
+    };
+    EXPECT_EQ(lit(RingMask({12, 10}, QRect(0, 0, 12, 10), 0, 0, std::numeric_limits<int>::max())), 120);
+    EXPECT_EQ(lit(RingMask({12, 10}, QRect(0, 0, 12, 10), 4, 4, std::numeric_limits<int>::min())), 0);
+    EXPECT_EQ(ClampToImage(std::numeric_limits<int>::min(), img), -4);
+    EXPECT_EQ(ClampToImage(2, img), 2);
+}
+
+TEST(Blend, TilesRepeatFromTheTopLeftCorner)
+{
+    QImage tile(2, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            tile.setPixel(x, y, qRgb(x * 100, y * 50, 7));
+    const QImage out = TileImage(tile, {5, 7});
+    ASSERT_EQ(out.size(), QSize(5, 7));
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(out.pixel(x, y), tile.pixel(x % 2, y % 3)) << x << "," << y;
+    EXPECT_TRUE(TileImage(QImage(), {5, 7}).isNull());
+    EXPECT_TRUE(TileImage(tile, {0, 7}).isNull());
 }
 
 } // namespace

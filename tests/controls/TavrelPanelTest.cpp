@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace zt {
 namespace {
@@ -281,6 +282,59 @@ TEST(TavrelPanel, CaptionWithShadowAndOutline)
     look.OutLineType = soOutline;
     look.OutLineColor = kGreen;
     EXPECT_GT(countColour(render(look), rgb(kGreen)), 10);
+}
+
+TEST(TavrelPanel, WidthsAndDistancesBeyondThePanelDrawAsAtItsSize)
+{
+    constexpr int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    const QRgb face = rgb(clBtnFace);
+    struct Case {
+        TPanelBorderShape shape;
+        int width;
+        QRgb centre; // the middle pixel: the band fills the panel, or no band at all
+    } cases[] = {
+        {bsSingle, big, rgb(kRed)},
+        {bsTop, big, rgb(kRed)},
+        {bsBottom, big, rgb(kRed)},
+        {bsLeft, big, rgb(kRed)},
+        {bsRight, big, rgb(kRed)},
+        {bsParallel, big, rgb(kRed)},
+        {bsBevel, big, face},
+        {bsSingle, small, rgb(clWhite)},
+        {bsParallel, small, rgb(clWhite)},
+        {bsBevel, small, rgb(clWhite)},
+        {bsFramed, small, rgb(clWhite)},
+    };
+    for (const Case &c : cases) {
+        TPanelLook look = plainLook(20, 12);
+        look.BorderShape = c.shape;
+        look.BevelWidth = c.width;
+        const QImage img = render(look);
+        ASSERT_EQ(img.size(), QSize(20, 12)) << c.shape;
+        EXPECT_EQ(img.pixel(10, 6), c.centre) << c.shape << " " << c.width;
+    }
+
+    // Framed: the outer band takes the whole panel, so nothing of the inner one shows.
+    TPanelLook framed = plainLook(20, 12);
+    framed.BorderShape = bsFramed;
+    framed.BevelInner = bvLowered;
+    framed.BevelWidth = big;
+    EXPECT_EQ(countColour(render(framed), rgb(clWhite)), 0);
+
+    // A header with its stripes pushed out and a caption with far shadows still draws its text.
+    TPanelLook header = plainLook(120, 30);
+    header.BorderView = tvNoBorder;
+    header.PanelType = ptHeader;
+    header.PanelTypeOffset = small;
+    header.Caption = QStringLiteral("HHHH");
+    header.Font.size = 14;
+    header.Font.color = kNavy;
+    header.OutShadowType = stShadow;
+    header.OutShadowXDistance = big;
+    header.OutShadowYDistance = small;
+    header.OutLineType = soOutline;
+    header.OutLineDistance = big;
+    EXPECT_GT(countColour(render(header), rgb(kNavy)), 10);
 }
 
 } // namespace
