@@ -3,13 +3,16 @@
 #include "clock/ClockRenderer.h"
 #include "compress/TavrelCompressor.h"
 #include "core/Encodings.h"
+#include "core/Log.h"
 #include "core/Options.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <optional>
@@ -139,6 +142,46 @@ private:
     qsizetype m_pos = 0;
 };
 
+// The sizes the renderer takes from a theme and their ranges (see LimitThemeValues).
+struct IntegerRange {
+    qint32 TThemeValues::*field;
+    qint32 low, high;
+};
+
+const IntegerRange kIntegerRanges[] = {
+    {&TThemeValues::canvaswidth, kMinCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::canvasheight, kMinCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::brdwidth, 0, kMaxCanvasSize / 2},
+    {&TThemeValues::brdX, 0, kMaxCanvasSize},
+    {&TThemeValues::brdY, 0, kMaxCanvasSize},
+    {&TThemeValues::txtoutoff, -kMaxCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::txtshadowX, -kMaxCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::txtshadowY, -kMaxCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::txtoffX, -kMaxCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::txtoffY, -kMaxCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::AClockDotSize, 0, kMaxCanvasSize},
+    {&TThemeValues::AClockDotOffset, -kMaxCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::AClockNubmerOffset, -kMaxCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::AClockHrsBrdWidth, 0, kMaxCanvasSize},
+    {&TThemeValues::AClockMinBrdWidth, 0, kMaxCanvasSize},
+    {&TThemeValues::AClockSecBrdWidth, 0, kMaxCanvasSize},
+    {&TThemeValues::AClockDialOffsetX, -kMaxCanvasSize, kMaxCanvasSize},
+    {&TThemeValues::AClockDialOffsetY, -kMaxCanvasSize, kMaxCanvasSize},
+};
+
+// Bytes in the renderer; their low eight bits are what an older theme file always meant.
+qint32 TThemeValues::*const kByteFields[] = {
+    &TThemeValues::AClockHrsLength,
+    &TThemeValues::AClockHrsTailWidth,
+    &TThemeValues::AClockHrsTailPlace,
+    &TThemeValues::AClockMinLength,
+    &TThemeValues::AClockMinTailWidth,
+    &TThemeValues::AClockMinTailPlace,
+    &TThemeValues::AClockSecLength,
+    &TThemeValues::AClockSecTailWidth,
+    &TThemeValues::AClockSecTailPlace,
+};
+
 std::optional<QImage> decodePictureData(const QByteArray &data)
 {
     if (data.isEmpty())
@@ -150,11 +193,21 @@ std::optional<QImage> decodePictureData(const QByteArray &data)
         return QImage();
     if (n > quint32(data.size() - 4))
         return std::nullopt;
-    const QByteArray bmp = data.mid(4, qsizetype(n));
+    QByteArray bmp = data.mid(4, qsizetype(n));
     if (!bmp.startsWith("BM"))
         return std::nullopt;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    // The header tells the size before any pixel is decoded: a picture larger than the
+    // largest canvas is refused before it costs memory. A negative height is a picture
+    // stored top row first.
+    const QSize size = reader.size();
+    const int w = qAbs(size.width()), h = qAbs(size.height());
+    if (w == 0 || h == 0 || w > kMaxCanvasSize || h > kMaxCanvasSize)
+        return std::nullopt;
     QImage image;
-    if (!image.loadFromData(bmp, "bmp"))
+    if (!reader.read(&image))
         return std::nullopt;
     return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -359,9 +412,28 @@ QByteArray ThemeText(const TThemeValues &values)
     return text + '\r';
 }
 
+void LimitThemeValues(TThemeValues &values)
+{
+    for (const IntegerRange &r : kIntegerRanges)
+        values.*r.field = std::clamp(values.*r.field, r.low, r.high);
+    for (qint32 TThemeValues::*field : kByteFields)
+        values.*field = quint8(values.*field);
+    try {
+        TFontSpec font = TextToFont(values.txtfnt);
+        // Zero and below draw at 10 points anyway.
+        const int size = font.size < 1 ? 10 : std::min(font.size, kMaxFontSize);
+        if (size != font.size) {
+            font.size = size;
+            values.txtfnt = FontToText(font);
+        }
+    } catch (const std::exception &) {
+        // An unreadable font text is never applied (ApplyThemeValues keeps the renderer's).
+    }
+}
+
 void ReadThemeText(const QByteArray &bytes, TThemeValues &values)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || bytes.size() > kMaxThemeTextSize)
         return;
     const QString text = QString::fromUtf8(bytes);
     StringToBitmap(text, values.Picture);
@@ -385,6 +457,7 @@ void ReadThemeText(const QByteArray &bytes, TThemeValues &values)
     } catch (const std::exception &) {
         // A damaged value ends the reading; the keys read so far keep their new values.
     }
+    LimitThemeValues(values);
 }
 
 QString ThemeFileName(const QString &themeName)
@@ -396,11 +469,21 @@ QString ThemeFileName(const QString &themeName)
     return QDir(folder).filePath(themeName + ext);
 }
 
+QByteArray ExpandThemeFile(const QString &fileName)
+{
+    TTavrelCompressor lzw;
+    lzw.setMaxExpandedSize(kMaxThemeTextSize);
+    return lzw.ExpandFile(fileName);
+}
+
 void LoadThemeFile(const QString &fileName, TThemeValues &values)
 {
     QByteArray text;
     try {
-        text = TTavrelCompressor().ExpandFile(fileName);
+        text = ExpandThemeFile(fileName);
+    } catch (const EExpandedSizeError &e) {
+        WriteLog(QStringLiteral("Theme %1 not loaded: %2").arg(fileName, QString::fromUtf8(e.what())));
+        return;
     } catch (const std::exception &) {
         return;
     }
@@ -413,8 +496,10 @@ bool SaveThemeFile(const QString &fileName, const TThemeValues &values)
     return TTavrelCompressor().CompressToFile(ThemeText(values), fileName);
 }
 
-void ApplyThemeValues(const TThemeValues &v, TTavrelGrfxClock &clock)
+void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock)
 {
+    TThemeValues v = values;
+    LimitThemeValues(v);
     TTavrelGrfxClockBackground &bg = clock.Background();
     bg.ColorLight = v.bkgwhite;
     bg.ColorShadow = v.bkgblack;

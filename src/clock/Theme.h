@@ -120,19 +120,36 @@ TThemeValues &ThemeValues();
 QString BitmapToString(const QImage &picture);
 bool StringToBitmap(const QString &text, QImage &picture);
 
-// The whole text of a theme file before compression, and its reading into `values`.
+// Brings every size into the range the renderer draws: the canvas 15..4096, border width
+// 0..2048, corner ellipses, dot sizes and hand border widths 0..4096, offsets and distances
+// -4096..4096, hand lengths, tail widths and tail places to their low eight bits (they are
+// bytes in the renderer) and the font size to at most 1024 points. The picture is kept as it
+// is: pictures larger than the largest canvas are refused when they are read.
+void LimitThemeValues(TThemeValues &values);
+
+// A theme's text is a few hundred kilobytes at most; larger texts are refused.
+constexpr qsizetype kMaxThemeTextSize = 8 * 1024 * 1024;
+
+// The whole text of a theme file before compression, and its reading into `values`, which
+// ends with LimitThemeValues. A text larger than kMaxThemeTextSize changes nothing.
 QByteArray ThemeText(const TThemeValues &values);
 void ReadThemeText(const QByteArray &text, TThemeValues &values);
+
+// The text of a theme file. Empty when the file does not exist; throws ECompressorError for
+// an unreadable or corrupt file and for one that expands beyond kMaxThemeTextSize (the
+// expanding stops there).
+QByteArray ExpandThemeFile(const QString &fileName);
 
 // The file of a theme name: the themes folder of the settings, the name and ".ztth".
 QString ThemeFileName(const QString &themeName);
 
 // Reads a theme file into `values`. A missing, empty or undecodable file changes nothing and
-// reports nothing.
+// reports nothing; one that expands beyond kMaxThemeTextSize changes nothing and is logged.
 void LoadThemeFile(const QString &fileName, TThemeValues &values);
 // Writes a theme file, replacing it atomically; creates the folder when missing.
 bool SaveThemeFile(const QString &fileName, const TThemeValues &values);
-// Copies the values and picture into the renderer and forces a full redraw at its next paint.
+// Copies the values (through LimitThemeValues) and picture into the renderer and forces a
+// full redraw at its next paint.
 void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock);
 
 // The same for the current theme (settings "Theme") and the program's theme values.

@@ -4,9 +4,21 @@
 #include <QSaveFile>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace zt {
+
+namespace {
+
+std::string sizeText(qsizetype bytes)
+{
+    constexpr qsizetype mb = 1024 * 1024;
+    return bytes % mb == 0 && bytes > 0 ? std::to_string(bytes / mb) + " MB"
+                                        : std::to_string(bytes) + " bytes";
+}
+
+} // namespace
 
 TTavrelCompressor::TTavrelCompressor()
 {
@@ -17,8 +29,10 @@ TTavrelCompressor::TTavrelCompressor()
         count = qint32(n);
     });
     setOnSetData([this](TCustomCompressor &, const char *data, qint32 &count) {
+        // Checked before the bytes are kept, so expanding stops within one output block of
+        // the limit instead of after the whole input.
         if (m_output.size() + count > m_outputLimit)
-            throw ECompressorError("expanded data too large");
+            throw EExpandedSizeError("the expanded data is larger than " + sizeText(m_outputLimit));
         m_output.append(data, count);
     });
 }
@@ -79,6 +93,10 @@ QByteArray TTavrelCompressor::ExpandFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw ECompressorError(
             "cannot read " + fileName.toStdString() + ": " + file.errorString().toStdString());
+    // Every three bytes hold two codes and every code gives at least one byte: a file this
+    // long cannot stay within the limit, and is refused before it is read.
+    if (file.size() / 3 * 2 > m_maxExpandedSize)
+        throw EExpandedSizeError("the expanded data is larger than " + sizeText(m_maxExpandedSize));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ECompressorError(

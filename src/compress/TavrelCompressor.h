@@ -7,6 +7,12 @@
 
 namespace zt {
 
+// Raised when expanding would pass the limit of maxExpandedSize.
+class EExpandedSizeError : public ECompressorError {
+public:
+    using ECompressorError::ECompressorError;
+};
+
 // Compresses a text into a file and expands a file back into a text (theme files and the
 // password list). The file holds the text followed by two zero bytes, compressed; reading
 // takes the expanded bytes up to the first zero byte.
@@ -22,7 +28,8 @@ public:
     // Replaces the file atomically; on failure the old file stays and false is returned.
     bool CompressToFile(const QByteArray &text, const QString &fileName);
     // Empty when the file does not exist; throws ECompressorError for an unreadable or
-    // corrupt file.
+    // corrupt file and EExpandedSizeError for one that expands beyond the limit (a file too
+    // long to stay within it is not even read).
     QByteArray ExpandFile(const QString &fileName);
 
     // The file contents in memory.

@@ -30,7 +30,7 @@ TThemeValues changedValues()
         ++i;
         switch (key.type()) {
         case TThemeKey::Integer:
-            v.*std::get<TThemeKey::Integer>(key.field) = -1000 + i * 37;
+            v.*std::get<TThemeKey::Integer>(key.field) = 10 + i * 3; // all within their ranges
             break;
         case TThemeKey::Color:
             v.*std::get<TThemeKey::Color>(key.field) = RGBColor(i, 255 - i, i * 3);
@@ -149,14 +149,13 @@ TEST(ThemePicture, UnreadableTextLeavesThePictureAlone)
     const QImage before = samplePicture();
     const QString good = BitmapToString(samplePicture(3, 3));
     const QString cases[] = {
-        QString(),
-        QStringLiteral("garbage"),
+        QString(), QStringLiteral("garbage"),
         QStringLiteral("object TBitmapTavrelMedia\r\n  Bitmap.Data = {0102"), // no closing brace
         QStringLiteral("object TBitmapTavrelMedia\r\n  Bitmap.Data = {0G}\r\nend"), // not hex
         QStringLiteral("object TBitmapTavrelMedia\r\n  Bitmap.Data = {FF000000424D}\r\nend"), // count too big
         QStringLiteral("object TBitmapTavrelMedia\r\n  Bitmap.Data = {02000000AAAA}\r\nend"), // no BM
-        QStringLiteral("object TBitmapTavrelMedia\r\n  Colour = {00}\r\nend"),
-        good.left(good.size() / 2),
+        QStringLiteral("object TBitmapTavrelMedia\r\n  Colour = {00}\r\nend"), good.left(good.size() / 2),
+        BitmapToString(samplePicture(kMaxCanvasSize + 1, 1)), // wider than the largest canvas
     };
     for (const QString &text : cases) {
         QImage pic = before;
@@ -251,6 +250,117 @@ TEST(ThemeFile, DamagedFilesChangeNothing)
         "object TBitmapTavrelMedia\r\n  Bitmap.Data = {00}\r\nend\r\n>>>>\rbkgtype=6\r", withPicture);
     EXPECT_EQ(withPicture.Picture, samplePicture());
     EXPECT_EQ(withPicture.bkgtype, 6);
+}
+
+TEST(ThemeFile, HostileSizesAreBroughtIntoRangeAndDrawn)
+{
+    constexpr int M = kMaxCanvasSize;
+    struct Case {
+        const char *key;
+        const char *text;
+        qint32 TThemeValues::*field;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        {"canvaswidth", "20000", &TThemeValues::canvaswidth, M},
+        {"canvasheight", "-1", &TThemeValues::canvasheight, kMinCanvasSize},
+        {"brdwidth", "2147483647", &TThemeValues::brdwidth, M / 2},
+        {"brdwidth", "-2147483648", &TThemeValues::brdwidth, 0},
+        {"brdX", "$7FFFFFFF", &TThemeValues::brdX, M},
+        {"brdY", "-5", &TThemeValues::brdY, 0},
+        {"txtoutoff", "-2147483648", &TThemeValues::txtoutoff, -M},
+        {"txtshadowX", "2147483647", &TThemeValues::txtshadowX, M},
+        {"txtshadowY", "-2147483648", &TThemeValues::txtshadowY, -M},
+        {"txtoffX", "2147483647", &TThemeValues::txtoffX, M},
+        {"txtoffY", "-2147483648", &TThemeValues::txtoffY, -M},
+        {"AClockDotSize", "2147483647", &TThemeValues::AClockDotSize, M},
+        {"AClockDotOffset", "-2147483648", &TThemeValues::AClockDotOffset, -M},
+        {"AClockNubmerOffset", "2147483647", &TThemeValues::AClockNubmerOffset, M},
+        {"AClockHrsLength", "2147483647", &TThemeValues::AClockHrsLength, 255},
+        {"AClockMinTailWidth", "-1", &TThemeValues::AClockMinTailWidth, 255},
+        {"AClockSecTailPlace", "258", &TThemeValues::AClockSecTailPlace, 2},
+        {"AClockHrsBrdWidth", "2147483647", &TThemeValues::AClockHrsBrdWidth, M},
+        {"AClockSecBrdWidth", "-2147483648", &TThemeValues::AClockSecBrdWidth, 0},
+        {"AClockDialOffsetX", "2147483647", &TThemeValues::AClockDialOffsetX, M},
+        {"AClockDialOffsetY", "-2147483648", &TThemeValues::AClockDialOffsetY, -M},
+    };
+    // Everything on that draws: every value above is used in the paint.
+    TThemeValues base;
+    ReadThemeText(">>>>\rbkgtype=8\rbrdtype=7\rtxtout=1\rtxtshadow=1\rAClockShowDots=1\rAClockShowSeconds=1"
+                  "\rAClockHrsTail=1\rAClockHrsTailPlace=2\rAClockMinTailPlace=1\rPictureMode=2\r",
+        base);
+    base.Picture = samplePicture();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        TThemeValues v = base;
+        ReadThemeText(QByteArray(">>>>\r") + c.key + '=' + c.text + '\r', v);
+        EXPECT_EQ(v.*c.field, c.expected);
+
+        // Drawn small: a face as large as the largest canvas only costs time here. The
+        // analog face keeps its canvas whatever the border, the digital one grows with it.
+        v.canvaswidth = std::min(v.canvaswidth, 60);
+        v.canvasheight = std::min(v.canvasheight, 50);
+        for (const bool digital : {false, true}) {
+            TTavrelGrfxClock clock;
+            clock.timer().stop();
+            v.clocktype = digital;
+            if (digital)
+                v.brdwidth = std::min(v.brdwidth, 20);
+            ApplyThemeValues(v, clock);
+            clock.paintAt(QDateTime(QDate(2010, 6, 7), QTime(10, 8, 30)));
+            EXPECT_LE(clock.face().width(), M);
+            EXPECT_LE(clock.face().height(), M);
+            if (!digital) {
+                EXPECT_EQ(clock.face().size(), QSize(v.canvaswidth, v.canvasheight));
+            }
+        }
+    }
+
+    // The font size the same way; zero and below stand for the default ten points.
+    const std::pair<const char *, const char *> fonts[] = {
+        {"Lato|2147483647|clRed|b", "Lato|1024|clRed|b"},
+        {"Lato|-2147483648|clRed|", "Lato|10|clRed|"},
+        {"Lato|0|clRed|", "Lato|10|clRed|"},
+        {"Lato|1024|clRed|", "Lato|1024|clRed|"},
+    };
+    for (const auto &[text, expected] : fonts) {
+        TThemeValues v;
+        ReadThemeText(QByteArray(">>>>\rtxtfnt=") + text + '\r', v);
+        EXPECT_EQ(v.txtfnt, QString::fromLatin1(expected));
+    }
+
+    // Values set in code meet the same limits when they are applied.
+    TThemeValues direct;
+    direct.clocktype = false;
+    direct.canvaswidth = 20000;
+    direct.canvasheight = 3;
+    TTavrelGrfxClock clock;
+    clock.timer().stop();
+    ApplyThemeValues(direct, clock);
+    EXPECT_EQ(QSize(clock.Width(), clock.Height()), QSize(M, kMinCanvasSize));
+}
+
+TEST(ThemeFile, ATextLargerThanAThemeIsRefusedWithALogLine)
+{
+    test::TempDir dir;
+    TOptions &o = Options();
+    const TOptions saved = o;
+    o.LOGFILE = true;
+    o.LogFile = dir.file(QStringLiteral("zt.log"));
+    // A few kilobytes that expand past the limit: the text repeats one byte.
+    QByteArray text(">>>>\rbkgtype=2\r");
+    text += QByteArray(kMaxThemeTextSize, ' ');
+    dir.write(QStringLiteral("big.ztth"), TTavrelCompressor().compressText(text));
+    ASSERT_LT(dir.read(QStringLiteral("big.ztth")).size(), 64 * 1024);
+
+    EXPECT_THROW(ExpandThemeFile(dir.file(QStringLiteral("big.ztth"))), EExpandedSizeError);
+    TThemeValues v;
+    LoadThemeFile(dir.file(QStringLiteral("big.ztth")), v);
+    EXPECT_TRUE(v == TThemeValues());
+    const QByteArray log = dir.read(QStringLiteral("zt.log"));
+    EXPECT_TRUE(log.contains("big.ztth")) << log.constData();
+    EXPECT_TRUE(log.contains("8 MB")) << log.constData();
+    o = saved;
 }
 
 TEST(ThemeFile, CurrentThemeComesFromTheSettings)

@@ -32,6 +32,34 @@ TEST(TavrelCompressor, ExpandFileOfMissingEmptyAndUnreadableFiles)
     EXPECT_THROW(lzw.ExpandFile(dir.file(QStringLiteral("bad"))), ECompressorError);
 }
 
+TEST(TavrelCompressor, ExpandFileRefusesMoreThanTheLimit)
+{
+    zt::test::TempDir dir;
+    TTavrelCompressor lzw;
+    lzw.setMaxExpandedSize(100);
+    const auto refusal = [&](const char *name) -> std::string {
+        try {
+            lzw.ExpandFile(dir.file(QString::fromLatin1(name)));
+            return "none";
+        } catch (const zt::EExpandedSizeError &e) {
+            return e.what();
+        } catch (const ECompressorError &) {
+            return "corrupt";
+        }
+    };
+    const std::string tooLarge = "the expanded data is larger than 100 bytes";
+    dir.write(QStringLiteral("run"), lzw.compressText(QByteArray(1000, 'a'))); // 40 bytes
+    EXPECT_EQ(refusal("run"), tooLarge);
+    // A file too long to stay within the limit is refused for its length, before its
+    // (here corrupt) contents are looked at; one byte shorter and they are.
+    dir.write(QStringLiteral("long"), QByteArray(153, '\0'));
+    EXPECT_EQ(refusal("long"), tooLarge);
+    dir.write(QStringLiteral("short"), QByteArray(152, '\0'));
+    EXPECT_EQ(refusal("short"), "corrupt");
+    lzw.setMaxExpandedSize(1002);
+    EXPECT_EQ(refusal("run"), "none");
+}
+
 TEST(TavrelCompressor, UnwritableTargetLeavesNoFile)
 {
     zt::test::TempDir dir;
