@@ -2,6 +2,7 @@
 #include "controls/ui/PanelWidget.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
+#include "core/TextLimits.h"
 #include "organiser/Stickers.h"
 #include "support/App.h"
 #include "support/Fakes.h"
@@ -189,6 +190,25 @@ TEST_F(StickerWindow, ClipboardCommands)
     clipboard->clear();
     w->mnuAppend->trigger();
     EXPECT_EQ(stickers.Items(0).Text, QStringLiteral("pasted\r"));
+}
+
+TEST_F(StickerWindow, AMegabyteTextShowsADisplaySizedPartAndIsCopiedWhole)
+{
+    const QString text
+        = QString(2000000, u'x') + QStringLiteral("\r\n") + QStringLiteral("line\r\n").repeated(200000);
+    TfrmBoxSticker *w = show(text);
+    EXPECT_LE(w->cText->text().size(), kShownTextMaxLength + 2);
+    EXPECT_LE(w->cText->text().count(QLatin1Char('\n')), kShownTextMaxLines);
+    EXPECT_EQ(w->stickerText(), text);
+    EXPECT_EQ(stickers.Items(0).Text, text);
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    w->mnuCopy->trigger();
+    EXPECT_EQ(clipboard->text(), text);
+    clipboard->setText(QStringLiteral("tail"));
+    w->mnuAppend->trigger();
+    EXPECT_EQ(stickers.Items(0).Text, text + QStringLiteral("\rtail"));
+    EXPECT_LE(w->cText->text().size(), kShownTextMaxLength + 2);
 }
 
 TEST_F(StickerWindow, HideStoresThePlaceAndSaves)

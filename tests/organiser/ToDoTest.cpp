@@ -1,5 +1,6 @@
 #include "organiser/ToDo.h"
 #include "core/IniFile.h"
+#include "core/TextLimits.h"
 #include "organiser/ui/ToDoAlarms.h"
 #include "scheduler/ui/AlarmWindow.h"
 #include "scheduler/ui/MessageWindow.h"
@@ -259,6 +260,29 @@ TEST_F(ToDoAlarmsTest, RemovingAnEntryDisposesOfItsWindow)
     EXPECT_TRUE(first.isNull());
     second->Done1->trigger(); // answers the right entry after the shift
     EXPECT_TRUE(items.Items(0).Done);
+}
+
+TEST_F(ToDoAlarmsTest, MegabytesOfTextShowADisplaySizedPartAndStayWholeInTheList)
+{
+    const QString text = QStringLiteral("to do\r\n").repeated(300000) + QString(2000000, u'x');
+    addItem(items, kToday, QTime(10, 0), text);
+    alarms.Tick();
+    TfrmDisplayPro *window = windowOf(0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_LE(window->text().size(), kShownTextMaxLength + 2);
+    EXPECT_LE(window->text().count(QLatin1Char('\n')), kShownTextMaxLines);
+    EXPECT_EQ(items.Items(0).Text, text);
+
+    // The summary of a thousand entries and megabytes of birthdays.
+    for (int i = 0; i < 1000; ++i)
+        addItem(items, kToday, QTime(11, 0), QStringLiteral("later today"));
+    QPointer<TfrmDisplay> summary = alarms.ShowSummary(QString(2000000, u'b') + QStringLiteral("\r"));
+    ASSERT_FALSE(summary.isNull());
+    EXPECT_LE(summary->text().size(), kShownTextMaxLength + 2);
+    EXPECT_LE(summary->text().count(QLatin1Char('\n')), kShownTextMaxLines);
+    EXPECT_EQ(items.Items(0).Text, text);
+    summary->ReleaseWindow();
+    delete summary.data();
 }
 
 TEST_F(ToDoAlarmsTest, SummaryShowsOnlyWithSomethingToTell)

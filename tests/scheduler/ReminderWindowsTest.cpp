@@ -1,6 +1,7 @@
 #include "controls/ui/CalendarWidget.h"
 #include "core/Encodings.h"
 #include "core/Error.h"
+#include "core/TextLimits.h"
 #include "core/ui/DataModule.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/ReminderSlots.h"
@@ -122,6 +123,32 @@ TEST_F(ReminderWindows, LineBreaksOfTheMessageBreakTheLabel)
 {
     TfrmDisplay *w = message(QStringLiteral("one\rtwo\r\nthree"), 0);
     EXPECT_EQ(w->text(), QStringLiteral("one\ntwo\nthree"));
+}
+
+TEST_F(ReminderWindows, MegabytesOfTextShowADisplaySizedPart)
+{
+    test::TestData data;
+    const QString text = QStringLiteral("a long message line\r\n").repeated(100000) + QString(3000000, u'x');
+    const auto bounded = [](const QString &shown) {
+        return shown.size() <= kShownTextMaxLength + 2
+            && shown.count(QLatin1Char('\n')) <= kShownTextMaxLines;
+    };
+
+    TfrmDisplay *message = this->message(text, 0);
+    message->show();
+    EXPECT_TRUE(bounded(message->text()));
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("a long message line\na long")));
+
+    TfrmDisplayPro alarm;
+    alarm.setText(text);
+    alarm.show();
+    EXPECT_TRUE(bounded(alarm.text()));
+    alarm.closeAlarm(false);
+
+    TfrmDisplayList list;
+    list.addRow(QString(3000000, u'y'), text);
+    EXPECT_TRUE(bounded(list.lvcList->topLevelItem(0)->text(0)));
+    EXPECT_TRUE(bounded(list.lvcList->topLevelItem(0)->text(1)));
 }
 
 TEST_F(ReminderWindows, AWindowReusedWhileOpenKeepsItsPlace)

@@ -6,6 +6,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/TextLimits.h"
 #include "core/ui/WindowHelpers.h"
 
 #include <QAction>
@@ -28,10 +29,11 @@ void saveStickers(const TMyStickers &stickers)
     RunReported([&] { stickers.SaveToFile(Options().StickersFile); });
 }
 
-// The label breaks lines at CR LF, at a lone CR (as Append makes) and at a lone LF.
+// The label breaks lines at CR LF, at a lone CR (as Append makes) and at a lone LF. A long
+// text shows its ShownText part; Copy, Paste and Append work on the record's whole text.
 QString displayText(const QString &text)
 {
-    QString t = text;
+    QString t = ShownText(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;

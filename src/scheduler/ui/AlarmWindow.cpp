@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/Log.h"
+#include "core/TextLimits.h"
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/ui/ScreenSlots.h"
 #include "scheduler/ui/WindowDragger.h"
@@ -82,7 +83,7 @@ void TfrmDisplayPro::setHeader(const QString &text)
 
 void TfrmDisplayPro::setText(const QString &text)
 {
-    txtText->setPlainText(text);
+    txtText->setPlainText(ShownText(text));
     if (isVisible())
         layOut();
 }

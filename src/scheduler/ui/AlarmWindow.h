@@ -32,6 +32,7 @@ public:
     bool NoItem = false; // no to-do item stands behind the window
 
     void setHeader(const QString &text);
+    // A long text shows only its ShownText part; text() is the text as shown.
     void setText(const QString &text);
     QString text() const;
 

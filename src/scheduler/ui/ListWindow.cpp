@@ -2,6 +2,7 @@
 
 #include "controls/ui/CalendarWidget.h"
 #include "core/Color.h"
+#include "core/TextLimits.h"
 #include "platform/Clock.h"
 #include "scheduler/ui/WindowDragger.h"
 
@@ -121,7 +122,7 @@ void TfrmDisplayList::setFooterCaption(const QString &text)
 
 void TfrmDisplayList::addRow(const QString &caption, const QString &second)
 {
-    auto *item = new QTreeWidgetItem(lvcList, {caption, second});
+    auto *item = new QTreeWidgetItem(lvcList, {ShownText(caption), ShownText(second)});
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     paintRows();
 }

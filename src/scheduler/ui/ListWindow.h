@@ -28,6 +28,7 @@ public:
 
     void setHeaderCaption(const QString &text);
     void setFooterCaption(const QString &text);
+    // Long texts show only their ShownText part.
     void addRow(const QString &caption, const QString &second);
 
     // What a click on a column header does: the column sorted last turns round, another

@@ -2,6 +2,7 @@
 
 #include "core/Encodings.h"
 #include "core/Language.h"
+#include "core/TextLimits.h"
 #include "core/ui/DataModule.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/ReminderSlots.h"
@@ -74,7 +75,7 @@ TfrmDisplay::~TfrmDisplay()
 
 void TfrmDisplay::setText(const QString &text)
 {
-    QString shown = text;
+    QString shown = ShownText(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lbl1->setText(shown);

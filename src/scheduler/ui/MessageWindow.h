@@ -32,8 +32,9 @@ public:
     int EventID = -1;
     bool Summary = false; // the start-up summary: freed through the data module's timer
 
-    // A CR alone or CR LF breaks the line.
+    // A CR alone or CR LF breaks the line. A long text shows only its ShownText part.
     void setText(const QString &text);
+    // The text as shown.
     QString text() const;
     // Texts 256 pixels wide or wider wrap at 255 unless this is off (the summary).
     void setWordWrap(bool on);

@@ -1,0 +1,44 @@
+#include "core/TextLimits.h"
+
+#include <algorithm>
+
+namespace zt {
+
+QString ShownText(const QString &text)
+{
+    constexpr QChar ellipsis(0x2026);
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    QString out;
+    bool lineCut = false;
+    qsizetype pos = 0, lines = 0;
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && d[end] != u'\r' && d[end] != u'\n')
+            ++end;
+        qsizetype keep = std::min({end - pos, kShownTextMaxLineLength, kShownTextMaxLength - out.size()});
+        // Half a surrogate pair is no character.
+        if (keep < end - pos && keep > 0 && d[pos + keep - 1].isHighSurrogate())
+            --keep;
+        out.append(d + pos, keep);
+        if (keep < end - pos) {
+            out += ellipsis;
+            lineCut = true;
+        }
+        pos = end;
+        if (pos == n)
+            break;
+        const qsizetype brk = d[pos] == u'\r' && pos + 1 < n && d[pos + 1] == u'\n' ? 2 : 1;
+        // A last line break starts no line that could be cut.
+        if (pos + brk < n && (++lines == kShownTextMaxLines || out.size() >= kShownTextMaxLength))
+            break;
+        out.append(d + pos, brk);
+        pos += brk;
+    }
+    if (pos < n && !out.endsWith(ellipsis))
+        out += QStringLiteral("\n\u2026");
+    // The text itself, shared rather than copied, when nothing was left out.
+    return pos < n || lineCut ? out : text;
+}
+
+} // namespace zt

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace zt {
+
+// How much of a text a window shows: enough to fill any screen in small print. Laying out
+// more only holds the user interface (ten megabytes took minutes); the record keeps the
+// whole text, and commands that copy or change it work on the record.
+constexpr qsizetype kShownTextMaxLines = 500;
+constexpr qsizetype kShownTextMaxLineLength = 1000;
+constexpr qsizetype kShownTextMaxLength = 50000;
+
+// The part of `text` a window shows: at most kShownTextMaxLines lines (CR LF, a lone CR and
+// a lone LF each end one) of at most kShownTextMaxLineLength characters each, and
+// kShownTextMaxLength characters in all. A line cut short ends in "…"; a text cut short ends
+// in "…", on a line of its own when the cut falls at a line break. Line breaks are kept as
+// they are, and a text within the limits comes back unchanged.
+QString ShownText(const QString &text);
+
+} // namespace zt

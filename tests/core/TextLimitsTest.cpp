@@ -1,0 +1,49 @@
+#include "core/TextLimits.h"
+
+#include <gtest/gtest.h>
+
+using namespace zt;
+
+namespace {
+
+QString xs(qsizetype n)
+{
+    return QString(n, QLatin1Char('x'));
+}
+
+const QString kEllipsis(QChar(0x2026));
+
+} // namespace
+
+TEST(ShownText, CutsLinesLineCountAndLengthAndMarksTheCut)
+{
+    const QString line = xs(kShownTextMaxLineLength);
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    struct Case {
+        const char *name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"empty", QString(), QString()},
+        {"breaks of every kind", QStringLiteral("a\rb\nc\r\nd\r\n"), QStringLiteral("a\rb\nc\r\nd\r\n")},
+        {"longest line", line, line},
+        {"line too long", line + QStringLiteral("yz\r\nnext"), line + kEllipsis + QStringLiteral("\r\nnext")},
+        {"most lines, the last break ending the text", QStringLiteral("l\n").repeated(kShownTextMaxLines),
+            QStringLiteral("l\n").repeated(kShownTextMaxLines)},
+        {"a line too many", QStringLiteral("l\r\n").repeated(kShownTextMaxLines) + QStringLiteral("l"),
+            QStringLiteral("l\r\n").repeated(kShownTextMaxLines - 1) + QStringLiteral("l\n") + kEllipsis},
+        {"too long in all", (line + QStringLiteral("\n")).repeated(60),
+            (line + QStringLiteral("\n")).repeated(49) + xs(kShownTextMaxLength - 49 * 1001) + kEllipsis},
+        {"no half character", xs(kShownTextMaxLineLength - 1) + smile + QStringLiteral("y"),
+            xs(kShownTextMaxLineLength - 1) + kEllipsis},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShownText(c.text), c.shown) << c.name;
+
+    // Megabytes of text give a display-sized part.
+    const QString huge = QStringLiteral("a line of a to-do text\r\n").repeated(200000) + xs(4000000);
+    const QString shown = ShownText(huge);
+    EXPECT_LE(shown.size(), kShownTextMaxLength + 2);
+    EXPECT_LE(shown.count(QLatin1Char('\n')), kShownTextMaxLines);
+}
