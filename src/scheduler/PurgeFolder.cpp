@@ -81,22 +81,48 @@ bool MaskMatches(const QString &mask, const QString &name)
     return mask.endsWith(QLatin1String(".*")) && !name.contains(u'.') && matchFrom(mask.chopped(2), name);
 }
 
-bool PurgeFolder(const QString &pathWithMask, bool reset, bool stop, bool removeFolder)
+namespace {
+
+struct PurgeTarget {
+    QString folder; // absolute, ending in a separator
+    QString mask;
+};
+
+// The folder and mask of a path, with the reason to refuse it when there is one.
+PurgeTarget splitTarget(const QString &pathWithMask, QString *refusal)
 {
     const qsizetype cut = pathWithMask.lastIndexOf(u'/') + 1;
-    QString mask = pathWithMask.mid(cut);
-    if (mask.isEmpty())
-        mask = QStringLiteral("*.*");
-    const QString folder = pathWithMask.left(cut);
-    if (folder.isEmpty() || QDir::isRelativePath(folder))
-        return false;
-    const QFileInfo info(folder);
-    if (!info.isDir())
-        return false;
+    PurgeTarget t {pathWithMask.left(cut), pathWithMask.mid(cut)};
+    if (t.mask.isEmpty())
+        t.mask = QStringLiteral("*.*");
+    if (t.folder.isEmpty() || QDir::isRelativePath(t.folder))
+        *refusal = QStringLiteral("a relative path");
+    else if (pathWithMask.split(u'/').contains(QLatin1String("..")))
+        *refusal = QStringLiteral("\"..\" leads out of the folder");
+    else if (!QFileInfo(t.folder).isDir())
+        *refusal = QStringLiteral("no such folder");
     // Emptying the whole file system is never what an event means.
-    if (QDir(info.canonicalFilePath()).isRoot())
+    else if (QDir(QFileInfo(t.folder).canonicalFilePath()).isRoot())
+        *refusal = QStringLiteral("the root folder");
+    return t;
+}
+
+} // namespace
+
+QString PurgeRefusal(const QString &pathWithMask)
+{
+    QString refusal;
+    splitTarget(pathWithMask, &refusal);
+    return refusal;
+}
+
+bool PurgeFolder(const QString &pathWithMask, bool reset, bool stop, bool removeFolder)
+{
+    QString refusal;
+    const PurgeTarget t = splitTarget(pathWithMask, &refusal);
+    if (!refusal.isEmpty())
         return false;
-    return purge(QDir::cleanPath(folder), mask, reset, stop, removeFolder);
+    return purge(QDir::cleanPath(t.folder), t.mask, reset, stop, removeFolder);
 }
 
 } // namespace zt

@@ -17,8 +17,14 @@ bool MaskMatches(const QString &mask, const QString &name);
 // the end when everything in it went.
 //
 // A symbolic link is deleted as a link: what it points to is never touched, its permissions
-// included. The root folder and relative paths are refused. Returns true when every entry
-// (and the folder, when asked) was deleted; false also for a missing folder.
+// included. A path PurgeRefusal() refuses is left alone. Returns true when every entry (and
+// the folder, when asked) was deleted; false also for a refused path.
 bool PurgeFolder(const QString &pathWithMask, bool reset, bool stop, bool removeFolder);
+
+// Why a purge of `pathWithMask` is refused before anything is touched, for the user ("the
+// root folder"); empty when it may go ahead. Refused are relative paths (they would depend on
+// whatever the current folder is), any ".." (a mask reaching outside the folder it names),
+// a folder that does not exist, and the root folder, also when reached through a link.
+QString PurgeRefusal(const QString &pathWithMask);
 
 } // namespace zt

@@ -402,6 +402,32 @@ TEST_F(ActionExecutorTest, PurgeEmptiesTheFolderButIgnoresPlaceholders)
     EXPECT_TRUE(QFileInfo::exists(data.dir().file(QStringLiteral("trash/b.txt"))));
 }
 
+TEST_F(ActionExecutorTest, RefusedPurgeIsLoggedWithItsReason)
+{
+    QDir(data.dir().path()).mkpath(QStringLiteral("trash/sub"));
+    QDir(data.dir().path()).mkdir(QStringLiteral("keep"));
+    data.dir().write(QStringLiteral("keep/a.txt"), "x");
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(data.dir().path()));
+    const struct {
+        QString path, reason;
+    } cases[] = {
+        {QStringLiteral("keep/*.*"), QStringLiteral("a relative path")},
+        {data.dir().file(QStringLiteral("trash/sub/../../keep/*.*")),
+            QStringLiteral("\"..\" leads out of the folder")},
+        {data.dir().file(QStringLiteral("missing/*.*")), QStringLiteral("no such folder")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        run(6, {c.path});
+        EXPECT_TRUE(log().contains(QStringLiteral("Purge refused: %1: %2").arg(c.path, c.reason)))
+            << log().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(data.dir().file(QStringLiteral("keep/a.txt"))));
+    }
+    QDir::setCurrent(saved);
+    EXPECT_FALSE(log().contains(QLatin1String("not everything could be deleted")));
+}
+
 TEST_F(ActionExecutorTest, MailTimeAndLinkErrorsBecomeNotices)
 {
     run(7, {QStringLiteral("me@example.org")});

@@ -158,16 +158,46 @@ TEST(PurgeFolder, RemovesTheFolderItselfOnlyWhenAsked)
     EXPECT_TRUE(tree.outsideIntact());
 }
 
-TEST(PurgeFolder, RefusesMissingAndRelativeFolders)
+TEST(PurgeFolder, RefusedPathsSayWhyAndTouchNothing)
 {
     PurgeTree tree;
-    EXPECT_FALSE(PurgeFolder(tree.work() + QStringLiteral("missing/*.*"), true, false, false));
-    EXPECT_FALSE(PurgeFolder(QStringLiteral("*.*"), true, false, false));
-
+    const QString work = tree.work();
+    // Kept apart from the tree, so no purge of the tree could ever meet it.
+    const test::TempDir links;
+    const QString rootLink = links.file(QStringLiteral("root"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), rootLink));
     // A relative path would depend on whatever the current folder happens to be.
     const QString saved = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(tree.work()));
-    EXPECT_FALSE(PurgeFolder(QStringLiteral("sub/*.*"), true, false, false));
+    ASSERT_TRUE(QDir::setCurrent(work));
+
+    const struct {
+        QString path;
+        const char *reason;
+        bool safeToTry; // only paths inside the temporary tree are ever handed to PurgeFolder
+    } cases[] = {
+        {QStringLiteral("/"), "the root folder", false},
+        {QStringLiteral("/*.*"), "the root folder", false},
+        {QStringLiteral("//./"), "the root folder", false},
+        {rootLink + QStringLiteral("/*.*"), "the root folder", false},
+        {QStringLiteral("/.."), "\"..\" leads out of the folder", false},
+        {QStringLiteral("*.*"), "a relative path", true},
+        {QStringLiteral("sub/*.*"), "a relative path", true},
+        {QStringLiteral("./"), "a relative path", true},
+        {work + QStringLiteral("sub/../../outside/*.*"), "\"..\" leads out of the folder", true},
+        {work + QStringLiteral("sub/.."), "\"..\" leads out of the folder", true},
+        {work + QStringLiteral("missing/*.*"), "no such folder", true},
+        {work + QStringLiteral("a.txt/*.*"), "no such folder", true},
+        {work + QStringLiteral("sub/*.*"), "", true},
+    };
+    const QSet<QString> before = tree.left();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(PurgeRefusal(c.path), QString::fromUtf8(c.reason));
+        if (c.safeToTry && *c.reason) {
+            EXPECT_FALSE(PurgeFolder(c.path, true, false, false));
+            EXPECT_EQ(listed(tree.left()), listed(before));
+            EXPECT_TRUE(tree.outsideIntact());
+        }
+    }
     QDir::setCurrent(saved);
-    EXPECT_TRUE(QFileInfo::exists(tree.work() + QStringLiteral("sub/c.txt")));
 }

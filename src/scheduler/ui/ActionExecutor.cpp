@@ -286,7 +286,10 @@ void TActionExecutor::purge(const QString &param1)
     const QString path = param1.trimmed();
     if (path.isEmpty() || path == QLatin1String("0") || path == QLatin1String("*"))
         return;
-    if (!PurgeFolder(path, true, false, false))
+    const QString refusal = PurgeRefusal(path);
+    if (!refusal.isEmpty())
+        WriteLog(QStringLiteral("Purge refused: %1: %2").arg(path, refusal));
+    else if (!PurgeFolder(path, true, false, false))
         WriteLog(QStringLiteral("Purge directory: not everything could be deleted in ") + path);
 }
 
