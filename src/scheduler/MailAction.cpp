@@ -19,27 +19,23 @@ void SendEventMail(const TMyEvent &event)
         return;
 
     const TOptions &o = Options();
-    MailMessage m;
-    m.server = o.MailServerOut;
-    m.port = o.MailPortOut;
-    m.timeoutSeconds = o.MailTimeOut;
-    m.login = o.MailLogin;
-    m.password = o.MailPassword;
-    m.from = o.MailReply;
-    // The account name joins the recipients of every message.
-    for (const QString &r : (recipients + QLatin1Char(',') + o.MailName).split(QLatin1Char(','))) {
-        if (!r.trimmed().isEmpty())
-            m.recipients << r.trimmed();
-    }
-    m.subject = subject;
-    m.body = body;
-    // Built afresh for every run, so one event's attachment never travels with the next.
-    const QString attachment = event.Param4.trimmed();
-    if (!attachment.isEmpty() && QFileInfo(attachment).isFile())
-        m.attachmentPath = attachment;
-
     try {
-        mailSender().send(m);
+        MailMessage m;
+        // The account name joins the recipients of every message.
+        m.recipients = ParseMailRecipients(recipients) + ParseMailRecipients(o.MailName);
+        m.server = o.MailServerOut;
+        m.port = o.MailPortOut;
+        m.timeoutSeconds = o.MailTimeOut;
+        m.login = o.MailLogin;
+        m.password = o.MailPassword;
+        m.from = o.MailReply;
+        m.subject = subject;
+        m.body = body;
+        // Built afresh for every run, so one event's attachment never travels with the next.
+        const QString attachment = event.Param4.trimmed();
+        if (!attachment.isEmpty() && QFileInfo(attachment).isFile())
+            m.attachmentPath = attachment;
+        SendMailWhileEventsRun(m);
     } catch (const MailError &e) {
         const QString message = QString::fromStdString(e.what());
         WriteLog(QStringLiteral("Error : ") + message);

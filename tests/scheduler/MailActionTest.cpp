@@ -1,5 +1,5 @@
-// The send-e-mail action against a real SMTP server on 127.0.0.1 (aiosmtpd), through the
-// real libcurl sender.
+// The send-e-mail action against a real SMTP server on 127.0.0.1 (aiosmtpd) or a silent
+// socket, through the real libcurl sender.
 #include "scheduler/MailAction.h"
 #include "core/Error.h"
 #include "core/Options.h"
@@ -8,13 +8,20 @@
 #include "support/Fakes.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,18 +34,23 @@ const QString kPython = QStringLiteral("/usr/bin/python3");
 
 // Writes every message it accepts as "<n>.json" (envelope and parsed content, line ends as
 // "\n") and, when asked to offer AUTH without encryption, writes "auth" if a client ever
-// sends credentials.
+// sends credentials. Told to hang, it takes the whole message, writes "holding" and never
+// answers.
 const char kSinkScript[] = R"PY(
 import asyncio, email, email.policy, json, os, sys
 from aiosmtpd.smtp import SMTP, AuthResult
 
 out = sys.argv[1]
 offer_auth = sys.argv[2:] == ['offer-auth']
+hang = sys.argv[2:] == ['hang']
 count = 0
 
 class Sink:
     async def handle_DATA(self, server, session, envelope):
         global count
+        if hang:
+            open(os.path.join(out, 'holding'), 'w').close()
+            await asyncio.Event().wait()
         count += 1
         msg = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
         body = msg.get_body(('plain',))
@@ -80,12 +92,15 @@ bool aiosmtpdAvailable()
 // An aiosmtpd server on a free port of 127.0.0.1, stopped with the object.
 class SmtpSink {
 public:
-    explicit SmtpSink(bool offerAuth = false)
+    enum Mode { Plain, OfferAuth, HangOnData };
+    explicit SmtpSink(Mode mode = Plain)
     {
         m_dir.write(QStringLiteral("sink.py"), kSinkScript);
         QStringList args {m_dir.file(QStringLiteral("sink.py")), m_dir.path()};
-        if (offerAuth)
+        if (mode == OfferAuth)
             args << QStringLiteral("offer-auth");
+        else if (mode == HangOnData)
+            args << QStringLiteral("hang");
         m_process.start(kPython, args);
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) { }
         port = m_process.readLine().trimmed().toInt();
@@ -96,6 +111,7 @@ public:
         m_process.waitForFinished();
     }
     bool has(const QString &name) const { return QFile::exists(m_dir.file(name)); }
+    QString folder() const { return m_dir.path(); }
     QJsonObject message(int n) const
     {
         return QJsonDocument::fromJson(m_dir.read(QString::number(n) + QStringLiteral(".json"))).object();
@@ -121,12 +137,11 @@ zt::TMyEvent mailEvent(
     return e;
 }
 
-class MailActionTest : public ::testing::Test {
+// Mail settings for a server on 127.0.0.1.
+class MailSettings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(kPython) || !aiosmtpdAvailable())
-            GTEST_SKIP() << "needs /usr/bin/python3 with aiosmtpd";
         zt::TOptions &o = zt::Options();
         o.MailServerOut = QStringLiteral("127.0.0.1");
         o.MailReply = QStringLiteral("zentick@example.org");
@@ -137,6 +152,16 @@ protected:
     }
 
     zt::test::TestData m_data;
+};
+
+class MailActionTest : public MailSettings {
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(kPython) || !aiosmtpdAvailable())
+            GTEST_SKIP() << "needs /usr/bin/python3 with aiosmtpd";
+        MailSettings::SetUp();
+    }
 };
 
 TEST_F(MailActionTest, SuccessiveEventsArriveIntactEachWithItsOwnAttachment)
@@ -205,7 +230,7 @@ TEST_F(MailActionTest, SuccessiveEventsArriveIntactEachWithItsOwnAttachment)
 
 TEST_F(MailActionTest, LoginIsNeverSentOverAnUnencryptedConnection)
 {
-    SmtpSink sink(/*offerAuth=*/true);
+    SmtpSink sink(SmtpSink::OfferAuth);
     ASSERT_GT(sink.port, 0);
     zt::TOptions &o = zt::Options();
     o.MailPortOut = sink.port;
@@ -245,9 +270,196 @@ class RecordingSender final : public zt::MailSender {
 public:
     RecordingSender() { zt::setMailSender(this); }
     ~RecordingSender() override { zt::setMailSender(nullptr); }
-    void send(const zt::MailMessage &m) override { sent << m; }
+    void send(const zt::MailMessage &m, zt::MailCancel &) override { sent << m; }
     QList<zt::MailMessage> sent;
 };
+
+// Counts the turns of the event loop while a send is under way: the clock keeps ticking.
+class Ticker {
+public:
+    Ticker()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++ticks; });
+        m_timer.start(20);
+    }
+    int ticks = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// Accepts connections and never says a word.
+quint16 silentServer(QTcpServer &server)
+{
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+TEST_F(MailSettings, SilentServerKeepsTheEventLoopGoingAndTimesOut)
+{
+    QTcpServer silent;
+    zt::Options().MailPortOut = silentServer(silent);
+    zt::Options().MailTimeOut = 1;
+    Ticker ticker;
+    QElapsedTimer watch;
+    watch.start();
+    try {
+        zt::SendEventMail(
+            mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")));
+        ADD_FAILURE() << "no error";
+    } catch (const zt::Error &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("did not answer in time")))
+            << e.message().toStdString();
+        EXPECT_TRUE(m_data.log().contains("Error : " + e.message().toUtf8()));
+    }
+    // One second to connect and be greeted, not the minute the transfer may take.
+    EXPECT_LT(watch.elapsed(), 10'000);
+    EXPECT_GT(ticker.ticks, 0);
+}
+
+TEST_F(MailActionTest, ServerThatTakesTheMessageAndNeverAnswersIsGivenUpOn)
+{
+    SmtpSink sink(SmtpSink::HangOnData);
+    ASSERT_GT(sink.port, 0);
+    zt::MailMessage m;
+    m.server = QStringLiteral("127.0.0.1");
+    m.port = sink.port;
+    m.timeoutSeconds = 1;
+    m.transferSeconds = 1;
+    m.from = QStringLiteral("zentick@example.org");
+    m.recipients = QStringList {QStringLiteral("a@example.org")};
+    m.subject = QStringLiteral("S");
+    m.body = QStringLiteral("B");
+    Ticker ticker;
+    QElapsedTimer watch;
+    watch.start();
+    try {
+        zt::SendMailWhileEventsRun(m);
+        ADD_FAILURE() << "no error";
+    } catch (const zt::MailError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("did not answer in time")))
+            << e.what();
+    }
+    EXPECT_LT(watch.elapsed(), 10'000);
+    EXPECT_GT(ticker.ticks, 0);
+}
+
+TEST_F(MailSettings, ClosingTheProgramCutsAPendingSendShort)
+{
+    // Waiting to be greeted, and waiting for the answer to the message, which libcurl does
+    // inside a call of its own.
+    for (const bool holding : {false, true}) {
+        SCOPED_TRACE(holding ? "server holding the message" : "silent server");
+        if (holding && !aiosmtpdAvailable()) {
+            std::cout << "skipped: needs /usr/bin/python3 with aiosmtpd\n";
+            continue;
+        }
+        QTcpServer silent;
+        std::unique_ptr<SmtpSink> sink;
+        QFileSystemWatcher watcher;
+        if (holding) {
+            sink = std::make_unique<SmtpSink>(SmtpSink::HangOnData);
+            ASSERT_GT(sink->port, 0);
+            zt::Options().MailPortOut = sink->port;
+            watcher.addPath(sink->folder());
+        } else {
+            zt::Options().MailPortOut = silentServer(silent);
+        }
+        zt::Options().MailTimeOut = 60;
+
+        QString error;
+        qint64 afterExit = -1;
+        QElapsedTimer sinceExit;
+        // As the termination signal does: exit() from a slot while the send waits.
+        const auto close = [&] {
+            if (!sinceExit.isValid()) {
+                sinceExit.start();
+                QCoreApplication::exit(0);
+            }
+        };
+        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&] {
+            if (sink->has(QStringLiteral("holding")))
+                close();
+        });
+        QTimer::singleShot(0, [&] {
+            if (!holding)
+                QTimer::singleShot(0, close);
+            try {
+                zt::SendEventMail(
+                    mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")));
+            } catch (const zt::Error &e) {
+                error = e.message();
+            }
+            afterExit = sinceExit.isValid() ? sinceExit.elapsed() : -1;
+            if (!sinceExit.isValid())
+                QCoreApplication::exit(1); // the send ended on its own: the close never came
+        });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_TRUE(error.contains(QLatin1String("closing"))) << error.toStdString();
+        EXPECT_GE(afterExit, 0);
+        EXPECT_LT(afterExit, 1500);
+    }
+}
+
+TEST(MailAction, RecipientsMustBePlainAddresses)
+{
+    zt::test::TestData data;
+    zt::Options().MailName.clear();
+    const struct {
+        const char *text;
+        QStringList sent; // empty: refused
+        const char *named; // the item the error names
+    } cases[] = {
+        {"a@example.org", {"a@example.org"}, nullptr},
+        {" a@example.org ; b@example.org,c@example.org ", {"a@example.org", "b@example.org", "c@example.org"},
+            nullptr},
+        {"a@example.org,, ;\t;b@example.org,", {"a@example.org", "b@example.org"}, nullptr},
+        {"first.last+tag@mail.example.org", {"first.last+tag@mail.example.org"}, nullptr},
+        {"jürgen@beispiel.de", {"jürgen@beispiel.de"}, nullptr},
+        {"a@example.org, RCPT TO:<other@example.org>", {}, "RCPT TO:<other@example.org>"},
+        {"<other@example.org>", {}, "<other@example.org>"},
+        {"Bob <bob@example.org>", {}, "Bob <bob@example.org>"},
+        {"a@example.org\r\nRCPT TO:<other@example.org>", {},
+            "a@example.org\\r\\nRCPT TO:<other@example.org>"},
+        {"a@exa\nmple.org", {}, "a@exa\\nmple.org"},
+        {"a\x01@example.org", {}, "a\\u0001@example.org"},
+        {"bob", {}, "bob"},
+        {"a@b@example.org", {}, "a@b@example.org"},
+        {"@example.org", {}, "@example.org"},
+        {"a@", {}, "a@"},
+        {"a@example..org", {}, "a@example..org"},
+        {"a@example.org> NOTIFY=NEVER", {}, "a@example.org> NOTIFY=NEVER"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingSender sender;
+        const QString text = QString::fromUtf8(c.text);
+        if (!c.named) {
+            zt::SendEventMail(mailEvent(text, QStringLiteral("S"), QStringLiteral("B")));
+            ASSERT_EQ(sender.sent.size(), 1);
+            EXPECT_EQ(sender.sent[0].recipients, c.sent);
+            continue;
+        }
+        try {
+            zt::SendEventMail(mailEvent(text, QStringLiteral("S"), QStringLiteral("B")));
+            ADD_FAILURE() << "no error";
+        } catch (const zt::Error &e) {
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Not an e-mail address: \"%1\" (").arg(QString::fromUtf8(c.named))))
+                << e.message().toStdString();
+            EXPECT_TRUE(data.log().contains("Error : " + e.message().toUtf8()));
+        }
+        EXPECT_TRUE(sender.sent.isEmpty());
+    }
+
+    // The account name is a recipient like any other.
+    RecordingSender sender;
+    zt::Options().MailName = QStringLiteral("me <me@example.org>");
+    EXPECT_THROW(zt::SendEventMail(
+                     mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B"))),
+        zt::Error);
+    EXPECT_TRUE(sender.sent.isEmpty());
+}
 
 TEST(MailAction, BlankRecipientsSubjectOrBodySendNothing)
 {
