@@ -1,7 +1,8 @@
 #include "compress/TavrelCompressor.h"
 
+#include "platform/FileSave.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -73,16 +74,18 @@ QByteArray TTavrelCompressor::expandText(const QByteArray &compressed)
     return bytes;
 }
 
-bool TTavrelCompressor::CompressToFile(const QByteArray &text, const QString &fileName)
+bool TTavrelCompressor::CompressToFile(
+    const QByteArray &text, const QString &fileName, const SaveOptions &options, QString *errorText)
 {
     QByteArray bytes;
     try {
         bytes = compressText(text);
-    } catch (const ECompressorError &) {
+    } catch (const ECompressorError &e) {
+        if (errorText)
+            *errorText = QString::fromUtf8(e.what());
         return false;
     }
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return SaveFile(fileName, bytes, errorText, options);
 }
 
 QByteArray TTavrelCompressor::ExpandFile(const QString &fileName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compress/LZWCompressor.h"
+#include "platform/FileSave.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +27,8 @@ public:
     void setMaxExpandedSize(qsizetype size) { m_maxExpandedSize = size; }
 
     // Replaces the file atomically; on failure the old file stays and false is returned.
-    bool CompressToFile(const QByteArray &text, const QString &fileName);
+    bool CompressToFile(const QByteArray &text, const QString &fileName, const SaveOptions &options = {},
+        QString *errorText = nullptr);
     // Empty when the file does not exist; throws ECompressorError for an unreadable or
     // corrupt file and EExpandedSizeError for one that expands beyond the limit (a file too
     // long to stay within it is not even read).
