@@ -36,7 +36,7 @@ int render(QStringList args)
         return fail(QStringLiteral("render: no theme file '%1'").arg(themeFile));
     QByteArray text;
     try {
-        text = TTavrelCompressor().ExpandFile(themeFile);
+        text = ExpandThemeFile(themeFile);
     } catch (const std::exception &e) {
         return fail(
             QStringLiteral("render: cannot read '%1': %2").arg(themeFile, QString::fromUtf8(e.what())));
