@@ -31,6 +31,11 @@ QDateTime TimeFromSeconds(quint32 seconds, qint64 delayMs)
 
 QDateTime TimeClient::DateTime()
 {
+    return query(nullptr);
+}
+
+QDateTime TimeClient::query(quint32 *count)
+{
     if (Port < 1 || Port > 65535)
         throw Error(QStringLiteral("Invalid port %1").arg(Port));
 
@@ -86,8 +91,12 @@ QDateTime TimeClient::DateTime()
     take(); // bytes that came with the close
     socket.abort();
 
-    if (answeredAfter >= 0)
-        return TimeFromSeconds(qFromBigEndian<quint32>(answer.constData()), answeredAfter / 2);
+    if (answeredAfter >= 0) {
+        const quint32 seconds = qFromBigEndian<quint32>(answer.constData());
+        if (count)
+            *count = seconds;
+        return TimeFromSeconds(seconds, answeredAfter / 2);
+    }
     if (!failure.isEmpty())
         throw Error(failure);
     return {};
@@ -96,10 +105,15 @@ QDateTime TimeClient::DateTime()
 bool TimeClient::SyncTime()
 {
     m_lastError.clear();
-    const QDateTime moment = DateTime();
+    quint32 count = 0;
+    const QDateTime moment = query(&count);
     if (!moment.isValid())
         return false;
     try {
+        // A count of 0 is what a broken server sends: it reads as 2036 and is no answer.
+        if (count == 0)
+            throw Error(QStringLiteral("The clock was not set: the time server answered 0"));
+        CheckClockMoment(moment);
         clockSetter().setTime(moment);
     } catch (const Error &e) {
         m_lastError = e.message();

@@ -25,7 +25,8 @@ public:
     // time-out) throws zt::Error.
     QDateTime DateTime();
     // Queries the server again and sets the system clock to the answer. False when no answer
-    // came or the clock could not be set; the latter leaves its reason in lastError().
+    // came or the clock was not set; the latter leaves its reason in lastError(). An answer of
+    // 0 or one before the program was built (see CheckClockMoment) is refused.
     bool SyncTime();
     // Every query closes its own connection; kept so callers can end a run explicitly.
     void Disconnect() { }
@@ -33,6 +34,9 @@ public:
     const QString &lastError() const { return m_lastError; }
 
 private:
+    // DateTime(), also handing back the server's count of seconds.
+    QDateTime query(quint32 *count);
+
     QString m_lastError;
 };
 

@@ -89,15 +89,38 @@ TEST(TimeClient, ConnectionFailuresThrow)
     EXPECT_THROW(badPort.DateTime(), Error);
 }
 
-TEST(TimeClient, SyncTimeSetsTheClockFromTheAnswer)
+TEST(TimeClient, SyncTimeSetsTheClockOnlyToAPlausibleAnswer)
 {
-    ScriptedTimeServer server(Behaviour::SendAndClose, k2024);
-    RecordingClockSetter setter;
-    TimeClient client = clientFor(server.port());
-    EXPECT_TRUE(client.SyncTime());
-    ASSERT_EQ(setter.moments.size(), 1);
-    EXPECT_EQ(setter.moments.first(), utc(2024, 1, 1, 12, 0, 0));
-    EXPECT_TRUE(client.lastError().isEmpty());
+    const QDateTime tomorrow = settableMoment();
+    const QDateTime built(ProgramBuildDate(), QTime(0, 0), Qt::UTC);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString error; // the start of lastError(); empty: the clock is set to `set`
+        QDateTime set;
+    } cases[] = {
+        {"tomorrow", answerFor(tomorrow), {}, tomorrow},
+        {"the build day", answerFor(built), {}, built},
+        {"0, which reads as 2036", QByteArray(4, '\0'), "The clock was not set: the time server answered 0",
+            {}},
+        {"the first count of 1900's era (1968)", QByteArray::fromHex("80000000"),
+            "The clock was not set: 1968-01-20T03:14:08Z is before this program was built", {}},
+        {"two days before the build", answerFor(built.addDays(-2)), "The clock was not set: ", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedTimeServer server(Behaviour::SendAndClose, c.bytes);
+        RecordingClockSetter setter;
+        TimeClient client = clientFor(server.port());
+        EXPECT_EQ(client.SyncTime(), c.error.isEmpty());
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(client.lastError().isEmpty()) << qPrintable(client.lastError());
+            EXPECT_EQ(setter.moments, QList<QDateTime> {c.set});
+        } else {
+            EXPECT_TRUE(client.lastError().startsWith(c.error)) << qPrintable(client.lastError());
+            EXPECT_TRUE(setter.moments.isEmpty());
+        }
+    }
 }
 
 TEST(TimeClient, SyncTimeFailures)
@@ -112,7 +135,7 @@ TEST(TimeClient, SyncTimeFailures)
     }
     {
         SCOPED_TRACE("the system refuses to set the clock");
-        ScriptedTimeServer server(Behaviour::SendAndClose, k2024);
+        ScriptedTimeServer server(Behaviour::SendAndClose, answerFor(settableMoment()));
         RecordingClockSetter setter;
         setter.refusal = QStringLiteral("needs administrator rights");
         TimeClient client = clientFor(server.port());

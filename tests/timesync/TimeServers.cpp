@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace zt::test {
@@ -163,6 +164,19 @@ quint16 closedPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+QDateTime settableMoment()
+{
+    return QDateTime(QDate::currentDate().addDays(1), QTime(12, 0), Qt::UTC);
+}
+
+QByteArray answerFor(const QDateTime &moment)
+{
+    static const QDateTime era0(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    QByteArray bytes(4, '\0');
+    qToBigEndian(quint32(era0.secsTo(moment)), bytes.data());
+    return bytes;
 }
 
 } // namespace zt::test

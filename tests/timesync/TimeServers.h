@@ -58,4 +58,9 @@ private:
 // A loopback port on which nothing listens.
 quint16 closedPort();
 
+// A moment the clock may be set to, whole seconds: tomorrow at noon UTC (the clock refuses
+// anything before the program's build), and the four bytes a time server sends for a moment.
+QDateTime settableMoment();
+QByteArray answerFor(const QDateTime &moment);
+
 } // namespace zt::test

@@ -72,13 +72,14 @@ TEST_F(SynchronizeTimeTest, MissingServerListIsOnlyLogged)
 
 TEST_F(SynchronizeTimeTest, TheChosenLineIsTheServer)
 {
-    ScriptedTimeServer server(Behaviour::SendAndClose, k2024);
+    const QDateTime moment = settableMoment();
+    ScriptedTimeServer server(Behaviour::SendAndClose, answerFor(moment));
     writeServers("192.0.2.1\r\n127.0.0.1\r\n192.0.2.3\r\n", 1, server.port());
     SynchronizeTime();
     EXPECT_EQ(TimeServerName(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(server.connections(), 2); // one query to show, one to set
     ASSERT_EQ(setter.moments.size(), 1);
-    EXPECT_EQ(setter.moments.first(), QDateTime(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC));
+    EXPECT_EQ(setter.moments.first(), moment);
     EXPECT_EQ(notices.titles, QStringList({kTitle, kTitle}));
     ASSERT_EQ(notices.texts.size(), 2);
     EXPECT_EQ(notices.texts.at(0), QStringLiteral("127.0.0.1"));
@@ -105,26 +106,33 @@ TEST_F(SynchronizeTimeTest, IndexPastTheListThrows)
 
 TEST_F(SynchronizeTimeTest, FailuresGiveNotices)
 {
+    const QByteArray tomorrow = answerFor(settableMoment());
     const struct {
         const char *name;
         Behaviour behaviour; // ignored when refused
+        QByteArray answer;
         bool refused;
         QString clockRefusal;
         QStringList titles;
         QString lastText; // the start of the last notice's text
     } cases[] = {
-        {"silent server", Behaviour::NeverAnswer, false, {}, {kTitle, kTitle}, "127.0.0.1 : Error "},
-        {"server closes at once", Behaviour::CloseAtOnce, false, {}, {kTitle, kTitle}, "127.0.0.1 : Error "},
-        {"connection refused", Behaviour::NeverAnswer, true, {}, {kTitle, kError}, "Connection refused"},
-        {"clock not settable", Behaviour::SendAndClose, false, "needs administrator rights", {kTitle, kTitle},
-            "127.0.0.1 : Error needs administrator rights"},
+        {"silent server", Behaviour::NeverAnswer, tomorrow, false, {}, {kTitle, kTitle},
+            "127.0.0.1 : Error "},
+        {"server closes at once", Behaviour::CloseAtOnce, tomorrow, false, {}, {kTitle, kTitle},
+            "127.0.0.1 : Error "},
+        {"connection refused", Behaviour::NeverAnswer, tomorrow, true, {}, {kTitle, kError},
+            "Connection refused"},
+        {"clock not settable", Behaviour::SendAndClose, tomorrow, false, "needs administrator rights",
+            {kTitle, kTitle}, "127.0.0.1 : Error needs administrator rights"},
+        {"server answers 0", Behaviour::SendAndClose, QByteArray(4, '\0'), false, {}, {kTitle, kTitle},
+            "127.0.0.1 : Error The clock was not set: the time server answered 0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         notices.titles.clear();
         notices.texts.clear();
         setter.refusal = c.clockRefusal;
-        ScriptedTimeServer server(c.behaviour, k2024);
+        ScriptedTimeServer server(c.behaviour, c.answer);
         writeServers("127.0.0.1", 0, c.refused ? closedPort() : server.port());
         SynchronizeTime();
         EXPECT_EQ(notices.titles, c.titles);
