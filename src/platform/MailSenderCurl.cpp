@@ -227,12 +227,17 @@ CURLcode perform(CURL *c, MailCancel &cancel, Sockets &sockets)
         if (running)
             checkMulti(curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr));
     }
+    CURLcode result = CURLE_RECV_ERROR;
     int left = 0;
     while (CURLMsg *msg = curl_multi_info_read(multi.get(), &left)) {
         if (msg->msg == CURLMSG_DONE)
-            return msg->data.result;
+            result = msg->data.result;
     }
-    return CURLE_RECV_ERROR;
+    // After a failure nothing is owed to the server: without this, closing the connection
+    // would send QUIT and wait the whole response time-out again for its answer.
+    if (result != CURLE_OK)
+        sockets.shutDown();
+    return result;
 }
 
 } // namespace
