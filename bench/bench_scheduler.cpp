@@ -2,6 +2,7 @@
 // and saving them.
 #include "platform/Clock.h"
 #include "scheduler/EventExecutor.h"
+#include "scheduler/EventSchedule.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/Scheduler.h"
 

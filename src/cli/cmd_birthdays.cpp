@@ -1,9 +1,9 @@
 // The birthdays command: the start-up summary's birthday text and the Birthdays list of a day.
 #include "cli/Command.h"
 #include "core/DataFolder.h"
-#include "core/Error.h"
 #include "organiser/Contacts.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "cli/Command.h"
 #include "controls/CalendarGrid.h"
-#include "core/Error.h"
 #include "info/Astronomy.h"
 #include "info/SystemInfo.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The scheduler commands: pattern, due, simulate, events list.
 #include "cli/Command.h"
 #include "core/DataFolder.h"
-#include "core/Error.h"
 #include "core/Options.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/Notifier.h"
 #include "scheduler/EventExecutor.h"
+#include "scheduler/EventSchedule.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/Patterns.h"
 #include "scheduler/Scheduler.h"

@@ -1,6 +1,6 @@
 #include "cli/Command.h"
-#include "core/Error.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "timesync/TimeClient.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The to-do command: todo list.
 #include "cli/Command.h"
 #include "core/DataFolder.h"
-#include "core/Error.h"
 #include "organiser/ToDo.h"
+#include "platform/Error.h"
 
 #include <QDir>
 #include <QFileInfo>

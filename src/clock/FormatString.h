@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DateTimeFormat.h"
+
 #include "core/Color.h"
 
 #include <QDateTime>
@@ -27,13 +29,6 @@ using FormatSegments = QList<FormatSegment>;
 // The segments' texts concatenated: what the clock face is sized and centred by.
 QString JoinedText(const FormatSegments &segments);
 
-// Fills one date-time pattern in: d dd ddd dddd ddddd dddddd, m mm (minutes right after
-// an hour code) mmm mmmm, yy yyyy, h hh, n nn, s ss, z zzz, t tt, c, aaa aaaa, e ee, g gg,
-// am/pm, a/p, ampm, "/" and ":", 'quoted' and "quoted" text; every other character stands
-// for itself. Names, formats and separators come from `locale`.
-QString FormatDateTime(
-    const QString &pattern, const QDateTime &moment, const QLocale &locale = QLocale::system());
-
 // Cuts the clock format text at its bars into segments, takes each segment's colour code
 // ("#" and six hex digits, wherever it stands) and fills the rest in with `moment`. Pieces
 // without a code take `fontColor`; pieces left empty are dropped.
@@ -42,10 +37,6 @@ FormatSegments ParseFormat(const QString &format, TColor fontColor, const QDateT
 
 // The pieces before filling in: the pattern with the code removed, and the colour text.
 FormatSegments SplitFormat(const QString &format, TColor fontColor);
-
-// A colour code's colour: two, four or six hex digits give red, red-green or
-// red-green-blue (red in the low byte); "#" is ignored; anything else gives black.
-TColor ColorFromHex(const QString &code);
 
 // The setting's line separator "[#]" and the renderer's text without it.
 inline constexpr const char *kFormatLineSeparator = "[#]";

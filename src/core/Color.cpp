@@ -221,4 +221,13 @@ TColor TextToColorOr(const QString &text, TColor def)
     return StringToColor(text).value_or(def);
 }
 
+TColor ColorFromHex(const QString &code)
+{
+    QString digits = code;
+    digits.remove(QLatin1Char('#'));
+    if (digits.isEmpty())
+        return clBlack;
+    return HexToColor(digits);
+}
+
 } // namespace zt

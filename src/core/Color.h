@@ -54,4 +54,8 @@ TColor ColorAfterHash(const QString &text);
 // Colour-name form to colour; empty or unreadable gives the default.
 TColor TextToColorOr(const QString &text, TColor def);
 
+// A colour code's colour: two, four or six hex digits give red, red-green or
+// red-green-blue (red in the low byte); "#" is ignored; anything else gives black.
+TColor ColorFromHex(const QString &code);
+
 } // namespace zt

@@ -1,6 +1,6 @@
 #include "core/Encodings.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <QStringList>
 #include <array>

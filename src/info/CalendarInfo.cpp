@@ -1,6 +1,7 @@
 #include "info/CalendarInfo.h"
 
-#include "clock/FormatString.h"
+#include "core/Color.h"
+#include "core/DateTimeFormat.h"
 #include "core/Language.h"
 #include "core/Options.h"
 #include "platform/Clock.h"

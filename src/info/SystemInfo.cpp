@@ -1,6 +1,6 @@
 #include "info/SystemInfo.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <QFile>
 #include <QRegularExpression>

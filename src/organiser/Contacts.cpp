@@ -1,10 +1,10 @@
 #include "organiser/Contacts.h"
 
-#include "core/Error.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "organiser/OrganiserFile.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 
 #include <QLocale>
 #include <algorithm>

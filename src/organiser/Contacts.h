@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/DateTimeValue.h"
 #include "organiser/Collection.h"
-#include "scheduler/DateTimeValue.h"
 
 #include <QDateTime>
 #include <QString>

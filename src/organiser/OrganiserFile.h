@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Error.h"
 #include "core/IniFile.h"
-#include "scheduler/SectionIO.h"
+#include "core/SectionIO.h"
+#include "platform/Error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "compress/TavrelCompressor.h"
 #include "core/Encodings.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "platform/FileSave.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/DateTimeValue.h"
 #include "organiser/Collection.h"
 #include "organiser/OwnedWindow.h"
-#include "scheduler/DateTimeValue.h"
 
 #include <QDateTime>
 #include <QString>

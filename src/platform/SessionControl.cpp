@@ -1,6 +1,6 @@
 #include "platform/SessionControl.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <QDBusError>
 #include <QDBusMessage>

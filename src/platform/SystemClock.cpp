@@ -1,6 +1,6 @@
 #include "platform/SystemClock.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>

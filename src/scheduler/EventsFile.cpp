@@ -1,11 +1,11 @@
 // Reading and writing "events.ini".
 #include "core/Encodings.h"
-#include "core/Error.h"
 #include "core/IniFile.h"
 #include "core/Log.h"
+#include "core/SectionIO.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "scheduler/MyEvents.h"
-#include "scheduler/SectionIO.h"
 
 namespace zt {
 

@@ -1,8 +1,8 @@
 #include "scheduler/MailAction.h"
 
-#include "core/Error.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "platform/Error.h"
 #include "platform/MailSender.h"
 #include "scheduler/MyEvent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduler/DateTimeValue.h"
+#include "core/DateTimeValue.h"
 #include "scheduler/Patterns.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "scheduler/MyEvents.h"
 
-#include "core/Error.h"
 #include "core/Language.h"
+#include "platform/Error.h"
 
 #include <QLocale>
 

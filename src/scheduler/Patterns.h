@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduler/DateTimeValue.h"
+#include "core/DateTimeValue.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,8 +9,6 @@
 #include <cstdint>
 
 namespace zt {
-
-class TMyEvent;
 
 // One component pattern ("*", "*/N", a number) in the form the due test evaluates quickly.
 struct TCompiledPattern {
@@ -61,28 +59,6 @@ bool PatternMatches(QStringView pattern, int value);
 // The day-of-week pattern: "*" (exactly) every day, else every day whose digit 1..7 occurs
 // in the text.
 bool DaysMatch(QStringView pattern, int isoDayOfWeek);
-
-// True when all eight patterns of the event hold for the moment (milliseconds ignored).
-// Activity, start type and deadlines are the tick's business.
-bool IsDue(const TMyEvent &event, const QDateTime &moment);
-bool IsDue(const TMyEvent &event, const TMomentParts &moment);
-
-// The schedule types of the editor, in its order (the event's EventSchIndex).
-enum TScheduleType { stOnce, stMinutely, stHourly, stDaily, stWeekly, stMonthly, stAnnually };
-
-// What the editor offers for each schedule type.
-struct TScheduleInputs {
-    QDate date; // once, annually
-    QTime time; // once, daily, weekly, monthly, annually
-    int every = 1; // minutely: 1..30 minutes; hourly: 1..12 hours
-    int minute = 0; // hourly: the minute of the hour
-    std::array<bool, 7> dailyDays = {}; // daily: Monday..Sunday ticked
-    int weekday = 1; // weekly: 1 Monday .. 7 Sunday
-    int monthDay = 1; // monthly: 0..31 (days a month lacks are skipped)
-};
-
-// Writes the eight patterns (and EventSchIndex) for a schedule type; other types change nothing.
-void EncodeSchedule(TMyEvent &event, int scheduleType, const TScheduleInputs &inputs);
 
 // Reads a time of day back from the hour, minute and second patterns ("*" or empty is 0).
 // A part that is no valid number in range gives the current date and time instead.

@@ -1,9 +1,10 @@
 #include "scheduler/Scheduler.h"
 
-#include "core/Error.h"
 #include "core/Log.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "scheduler/EventExecutor.h"
+#include "scheduler/EventSchedule.h"
 #include "scheduler/MyEvents.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "timesync/TimeClient.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "platform/SystemClock.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "timesync/TimeSync.h"
 
-#include "core/Error.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "platform/Error.h"
 #include "platform/FileSave.h"
 #include "timesync/TimeClient.h"
 

@@ -1,6 +1,6 @@
 #include "core/Encodings.h"
 #include "core/Color.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "organiser/Notes.h"
-#include "core/Error.h"
 #include "organiser/Categories.h"
+#include "platform/Error.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

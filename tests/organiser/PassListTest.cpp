@@ -1,6 +1,6 @@
 #include "organiser/PassList.h"
 #include "compress/TavrelCompressor.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/TempDir.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "organiser/Stickers.h"
 #include "core/Color.h"
-#include "core/Error.h"
 #include "core/IniFile.h"
+#include "platform/Error.h"
 #include "support/TempDir.h"
 
 #include <QRandomGenerator>

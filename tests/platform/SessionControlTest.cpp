@@ -1,5 +1,5 @@
 #include "platform/SessionControl.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/App.h"
 
 #include <QDBusArgument>

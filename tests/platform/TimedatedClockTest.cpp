@@ -1,7 +1,7 @@
 // Setting the clock through systemd-timedated, against python-dbusmock's timedated on a
 // private bus. clock_settime stays out of reach: the direct setter is always a fake here.
 #include "DBusMock.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "platform/SystemClock.h"
 #include "support/App.h"
 

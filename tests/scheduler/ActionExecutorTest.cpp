@@ -1,7 +1,7 @@
 #include "scheduler/ui/ActionExecutor.h"
-#include "core/Error.h"
 #include "core/Options.h"
 #include "core/ui/DataModule.h"
+#include "platform/Error.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramRunner.h"
 #include "platform/SessionControl.h"

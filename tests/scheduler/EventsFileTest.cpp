@@ -1,4 +1,4 @@
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "scheduler/EventExecutor.h"
 #include "scheduler/MyEvents.h"
 #include "support/Fakes.h"

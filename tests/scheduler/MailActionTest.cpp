@@ -1,8 +1,8 @@
 // The send-e-mail action against a real SMTP server on 127.0.0.1 (aiosmtpd) or a silent
 // socket, through the real libcurl sender.
 #include "scheduler/MailAction.h"
-#include "core/Error.h"
 #include "core/Options.h"
+#include "platform/Error.h"
 #include "platform/MailSender.h"
 #include "scheduler/MyEvent.h"
 #include "support/Fakes.h"

@@ -1,4 +1,5 @@
 #include "scheduler/Patterns.h"
+#include "scheduler/EventSchedule.h"
 #include "scheduler/MyEvent.h"
 #include "support/Fakes.h"
 

@@ -1,5 +1,5 @@
 #include "scheduler/Scheduler.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "scheduler/EventExecutor.h"
 #include "scheduler/MyEvents.h"
 #include "support/Fakes.h"

@@ -1,6 +1,6 @@
 #include "timesync/TimeClient.h"
 #include "TimeServers.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

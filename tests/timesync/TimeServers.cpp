@@ -1,6 +1,6 @@
 #include "TimeServers.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/App.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "timesync/TimeSync.h"
 #include "TimeServers.h"
-#include "core/Error.h"
 #include "core/Options.h"
+#include "platform/Error.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "organiser/ui/Birthdays.h"
 
 #include "controls/ui/CalendarWidget.h"
-#include "core/Error.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
 #include "organiser/Contacts.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "scheduler/ui/ListWindow.h"
 
 #include <QMessageBox>

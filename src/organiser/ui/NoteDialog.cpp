@@ -1,9 +1,9 @@
 #include "organiser/ui/NoteDialog.h"
 
-#include "core/Error.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "organiser/Notes.h"
+#include "platform/Error.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

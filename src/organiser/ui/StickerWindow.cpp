@@ -2,12 +2,12 @@
 
 #include "controls/ui/PanelWidget.h"
 #include "core/Encodings.h"
-#include "core/Error.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/TextLimits.h"
 #include "core/ui/WindowHelpers.h"
+#include "platform/Error.h"
 
 #include <QAction>
 #include <QApplication>

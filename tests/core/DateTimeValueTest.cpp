@@ -1,4 +1,4 @@
-#include "scheduler/DateTimeValue.h"
+#include "core/DateTimeValue.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/DateTimeValue.h"
 #include "core/IniFile.h"
-#include "scheduler/DateTimeValue.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "scheduler/SectionIO.h"
+#include "core/SectionIO.h"
 
 #include "core/Encodings.h"
 

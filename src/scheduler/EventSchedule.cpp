@@ -1,0 +1,100 @@
+// An event's patterns as a whole: its due test and the editor's schedule types.
+#include "scheduler/EventSchedule.h"
+
+namespace zt {
+
+namespace {
+
+QString num(int n)
+{
+    return QString::number(n);
+}
+
+} // namespace
+
+bool IsDue(const TMyEvent &event, const TMomentParts &m)
+{
+    // The most selective components first: most events fail on the second or the minute.
+    const TCompiledSchedule &s = event.compiledSchedule();
+    return s.second.matches(m.second) && s.minute.matches(m.minute) && s.hour.matches(m.hour)
+        && s.day.matches(m.day) && s.days.matches(m.dayOfWeek) && s.month.matches(m.month)
+        && s.week.matches(m.week) && s.year.matches(m.year);
+}
+
+bool IsDue(const TMyEvent &event, const QDateTime &moment)
+{
+    return IsDue(event, TMomentParts::of(moment));
+}
+
+const TCompiledSchedule &TMyEvent::compiledSchedule() const
+{
+    const QString *fields[8] = {&Year, &Month, &Week, &Day, &Hour, &Minute, &Second, &Days};
+    bool same = m_compiled.valid;
+    for (int i = 0; i < 8 && same; ++i)
+        same = fields[i]->constData() == m_compiled.sources[i].constData()
+            && fields[i]->size() == m_compiled.sources[i].size();
+    if (same)
+        return m_compiled.schedule;
+    for (int i = 0; i < 8; ++i)
+        m_compiled.sources[i] = *fields[i];
+    TCompiledSchedule &s = m_compiled.schedule;
+    s.year = TCompiledPattern::compile(Year);
+    s.month = TCompiledPattern::compile(Month);
+    s.week = TCompiledPattern::compile(Week);
+    s.day = TCompiledPattern::compile(Day);
+    s.hour = TCompiledPattern::compile(Hour);
+    s.minute = TCompiledPattern::compile(Minute);
+    s.second = TCompiledPattern::compile(Second);
+    s.days = TCompiledDays::compile(Days);
+    m_compiled.valid = true;
+    return s;
+}
+
+void EncodeSchedule(TMyEvent &e, int type, const TScheduleInputs &in)
+{
+    const QString any = QStringLiteral("*");
+    const QString h = num(in.time.hour()), m = num(in.time.minute()), s = num(in.time.second());
+    auto set = [&](QString y, QString mo, QString d, QString hh, QString mm, QString ss, QString days) {
+        e.Year = y;
+        e.Month = mo;
+        e.Day = d;
+        e.Hour = hh;
+        e.Minute = mm;
+        e.Second = ss;
+        e.Week = any;
+        e.Days = days;
+        e.EventSchIndex = type;
+    };
+    switch (type) {
+    case stOnce:
+        set(num(in.date.year()), num(in.date.month()), num(in.date.day()), h, m, s, any);
+        break;
+    case stMinutely:
+        set(any, any, any, any, QStringLiteral("*/") + num(in.every), any, any);
+        break;
+    case stHourly:
+        set(any, any, any, QStringLiteral("*/") + num(in.every), num(in.minute), any, any);
+        break;
+    case stDaily: {
+        QString days;
+        for (int d = 0; d < 7; ++d)
+            if (in.dailyDays[d])
+                days += QChar(u'1' + d);
+        set(any, any, any, h, m, s, (days.isEmpty() || days.size() == 7) ? any : days);
+        break;
+    }
+    case stWeekly:
+        set(any, any, any, h, m, s, num(in.weekday));
+        break;
+    case stMonthly:
+        set(any, any, num(in.monthDay), h, m, s, any);
+        break;
+    case stAnnually:
+        set(any, num(in.date.month()), num(in.date.day()), h, m, s, any);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace zt

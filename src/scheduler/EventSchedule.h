@@ -1,0 +1,34 @@
+#pragma once
+
+#include "scheduler/MyEvent.h"
+#include "scheduler/Patterns.h"
+
+#include <QDate>
+#include <QTime>
+#include <array>
+
+namespace zt {
+
+// True when all eight patterns of the event hold for the moment (milliseconds ignored).
+// Activity, start type and deadlines are the tick's business.
+bool IsDue(const TMyEvent &event, const QDateTime &moment);
+bool IsDue(const TMyEvent &event, const TMomentParts &moment);
+
+// The schedule types of the editor, in its order (the event's EventSchIndex).
+enum TScheduleType { stOnce, stMinutely, stHourly, stDaily, stWeekly, stMonthly, stAnnually };
+
+// What the editor offers for each schedule type.
+struct TScheduleInputs {
+    QDate date; // once, annually
+    QTime time; // once, daily, weekly, monthly, annually
+    int every = 1; // minutely: 1..30 minutes; hourly: 1..12 hours
+    int minute = 0; // hourly: the minute of the hour
+    std::array<bool, 7> dailyDays = {}; // daily: Monday..Sunday ticked
+    int weekday = 1; // weekly: 1 Monday .. 7 Sunday
+    int monthDay = 1; // monthly: 0..31 (days a month lacks are skipped)
+};
+
+// Writes the eight patterns (and EventSchIndex) for a schedule type; other types change nothing.
+void EncodeSchedule(TMyEvent &event, int scheduleType, const TScheduleInputs &inputs);
+
+} // namespace zt
