@@ -1,4 +1,11 @@
 # Common compile settings for every target of the project.
+# CI builds turn warnings into errors (the Makefile sets this when CI=true); a local build only
+# shows them, so a newer compiler's new warning does not stop anyone's work.
+option(ZT_WERROR "Treat compiler warnings as errors" OFF)
+if(ZT_WERROR)
+  set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
+endif()
+
 add_library(zt_common INTERFACE)
 target_compile_features(zt_common INTERFACE cxx_std_20)
 target_compile_options(zt_common INTERFACE -Wall -Wextra)

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the program need, only those missing.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build g++ pkg-config make
+  cmake ninja-build g++ pkg-config make git python3 clang-format
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-serialport-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libsodium-dev libcurl4-openssl-dev libsecret-1-dev
