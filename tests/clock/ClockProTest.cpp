@@ -1,24 +1,11 @@
 #include "clock/ClockPro.h"
 
-#include "platform/Clock.h"
+#include "support/Fakes.h"
 
 #include <gtest/gtest.h>
 
 namespace zt {
 namespace {
-
-class FixedClock : public Clock {
-public:
-    QDateTime now() const override { return moment; }
-    QDateTime moment {QDate(2010, 6, 7), QTime(14, 5, 9)};
-};
-
-// Installed before the panel is made, which reads the time at once.
-struct InstalledClock {
-    InstalledClock() { setClock(&clock); }
-    ~InstalledClock() { setClock(nullptr); }
-    FixedClock clock;
-};
 
 class ClockProTest : public ::testing::Test {
 protected:
@@ -45,8 +32,8 @@ protected:
         return n;
     }
 
-    InstalledClock m_installed;
-    FixedClock &m_clock = m_installed.clock;
+    // Installed before the panel is made, which reads the time at once.
+    test::FakeClock m_clock {QDateTime(QDate(2010, 6, 7), QTime(14, 5, 9))};
     TTavrelClockPro panel;
 };
 
@@ -64,7 +51,7 @@ TEST_F(ClockProTest, TickStoresTheTimeAndRepaintsWhileTimerPanel)
 {
     int repaints = 0;
     QObject::connect(&panel, &TTavrelPanel::changed, [&] { ++repaints; });
-    m_clock.moment = m_clock.moment.addSecs(3600 + 1);
+    m_clock.advance(3600 + 1);
     panel.tick();
     EXPECT_EQ(repaints, 0);
     EXPECT_EQ(panel.AnalogClock().Hour, 14);
@@ -94,7 +81,7 @@ TEST_F(ClockProTest, ShowsTheTimerFormatOrTheCaption)
     EXPECT_GT(count(caption, qRgb(0, 0, 255)), 5);
 
     // Filled in anew at each paint.
-    m_clock.moment = m_clock.moment.addDays(1);
+    m_clock.advance(24 * 3600);
     panel.render();
     EXPECT_EQ(panel.joinedText(), QStringLiteral("08/06"));
 }

@@ -9,8 +9,8 @@ namespace zt::test {
 QApplication &app();
 
 // Gives the whole test binary the application object before its first test and English (US)
-// names of days and months whatever the machine says. A test folder that needs them says so
-// in one source file: `static const bool g_app = zt::test::useEnglishApp();`.
+// names of days and months whatever the machine says. support/EnglishApp.cpp calls it for the
+// folders listed in tests/CMakeLists.txt.
 bool useEnglishApp();
 
 } // namespace zt::test

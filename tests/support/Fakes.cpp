@@ -1,6 +1,77 @@
 #include "support/Fakes.h"
 
+#include "platform/Error.h"
+
 namespace zt::test {
+
+FakeLauncher::FakeLauncher(QStringList *journal)
+    : m_journal(journal)
+{
+    setLauncher(this);
+}
+
+FakeLauncher::~FakeLauncher()
+{
+    setLauncher(nullptr);
+}
+
+bool FakeLauncher::startDetached(const QString &program, const QStringList &arguments)
+{
+    started << Start {program, arguments};
+    if (m_journal)
+        *m_journal << QStringLiteral("start ") + program;
+    return true;
+}
+
+bool FakeLauncher::openUrl(const QUrl &url)
+{
+    opened << url;
+    if (m_journal)
+        *m_journal << QStringLiteral("url ") + url.toString();
+    return urlsOpen;
+}
+
+FakeWindowManager::FakeWindowManager()
+{
+    setWindowManager(this);
+}
+
+FakeWindowManager::~FakeWindowManager()
+{
+    setWindowManager(nullptr);
+}
+
+bool FakeWindowManager::iconify(WindowId id)
+{
+    iconified << id;
+    return id != refuses;
+}
+
+bool FakeWindowManager::closeWindow(WindowId id)
+{
+    closed << id;
+    return id != refuses;
+}
+
+FakeSessionControl::FakeSessionControl(QStringList *journal)
+    : m_journal(journal)
+{
+    setSessionControl(this);
+}
+
+FakeSessionControl::~FakeSessionControl()
+{
+    setSessionControl(nullptr);
+}
+
+void FakeSessionControl::call(const QString &what)
+{
+    calls << what;
+    if (m_journal)
+        *m_journal << what;
+    if (fails)
+        throw Error(QStringLiteral("logind refused"));
+}
 
 TestData::TestData()
     : m_saved(Options())

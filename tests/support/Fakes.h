@@ -2,10 +2,16 @@
 
 #include "core/Options.h"
 #include "platform/Clock.h"
+#include "platform/Launcher.h"
 #include "platform/Notifier.h"
+#include "platform/SessionControl.h"
+#include "platform/WindowManager.h"
 #include "support/TempDir.h"
 
+#include <QList>
+#include <QSet>
 #include <QStringList>
+#include <QUrl>
 
 namespace zt::test {
 
@@ -39,6 +45,66 @@ public:
     }
     QStringList titles, texts;
     int lastSeconds = 0;
+};
+
+// The fakes below install themselves while they live and record what they are asked. Given a
+// journal, they also write each request into it, so a test sees the order of the steps across
+// several fakes.
+
+// Knows a fixed set of programs and records what it is asked to start or open.
+class FakeLauncher final : public Launcher {
+public:
+    explicit FakeLauncher(QStringList *journal = nullptr);
+    ~FakeLauncher() override;
+    bool programExists(const QString &program) const override { return installed.contains(program); }
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+    bool openUrl(const QUrl &url) override;
+
+    struct Start {
+        QString program;
+        QStringList arguments;
+        bool operator==(const Start &) const = default;
+    };
+    QSet<QString> installed;
+    QList<Start> started;
+    QList<QUrl> opened;
+    bool urlsOpen = true;
+
+private:
+    QStringList *m_journal;
+};
+
+// A desktop of made-up windows; iconifying and closing only record the request.
+class FakeWindowManager final : public WindowManager {
+public:
+    FakeWindowManager();
+    ~FakeWindowManager() override;
+    QList<TopLevelWindow> topLevelWindows() override { return windows; }
+    bool iconify(WindowId id) override;
+    bool closeWindow(WindowId id) override;
+
+    QList<TopLevelWindow> windows;
+    QList<WindowId> iconified, closed;
+    WindowId refuses = 0; // the request for this window cannot be sent
+};
+
+// Records "lock", "logOff", "reboot" and "powerOff" instead of doing them; when `fails`, each
+// throws as logind's refusal would.
+class FakeSessionControl final : public SessionControl {
+public:
+    explicit FakeSessionControl(QStringList *journal = nullptr);
+    ~FakeSessionControl() override;
+    void lock() override { call(QStringLiteral("lock")); }
+    void logOff() override { call(QStringLiteral("logOff")); }
+    void reboot() override { call(QStringLiteral("reboot")); }
+    void powerOff() override { call(QStringLiteral("powerOff")); }
+
+    QStringList calls;
+    bool fails = false;
+
+private:
+    void call(const QString &what);
+    QStringList *m_journal;
 };
 
 // The program's settings pointed at a fresh temporary data folder, with the defaults, and

@@ -1,0 +1,193 @@
+// Runs the built zentick-tool (beside this test binary) with good input, a missing file or
+// folder, and bad arguments for every subcommand, and checks the exit codes.
+#include "support/App.h"
+#include "support/TempDir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+QString toolPath()
+{
+    return QDir(zt::test::app().applicationDirPath()).filePath(QStringLiteral("zentick-tool"));
+}
+
+// The event loop keeps running meanwhile, so an in-process server can answer the tool.
+Outcome runTool(const QStringList &args, const QString &dir)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(toolPath(), args);
+    Outcome r;
+    if (!p.waitForStarted(10000))
+        return r;
+    QElapsedTimer waited;
+    waited.start();
+    while (!p.waitForFinished(10) && waited.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// An RFC 868 time server on 127.0.0.1 that tells the current time to every caller.
+class TimeServer {
+public:
+    TimeServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                const quint32 since1900 = quint32(QDateTime::currentSecsSinceEpoch() + 2208988800LL);
+                char bytes[4];
+                qToBigEndian(since1900, bytes);
+                s->write(bytes, 4);
+                s->disconnectFromHost();
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString port() const { return QString::number(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+QString closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return QString::number(s.serverPort());
+}
+
+const QString kAt = QStringLiteral("2020-02-29 12:30:00");
+
+struct Subcommand {
+    const char *name;
+    QStringList good, missing, bad; // missing is empty for a subcommand that reads no file
+    QStringList prepare = {}; // run first, with success
+};
+
+} // namespace
+
+class ZentickTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(toolPath()).isExecutable()) << toolPath().toStdString();
+        data.write(QStringLiteral("config.ini"), "[CONFIGURATION]\r\nTheme=default\r\n");
+        data.write(QStringLiteral("events.ini"), "");
+        data.write(QStringLiteral("text.txt"), "one line of text\n");
+    }
+
+    std::vector<Subcommand> table() const
+    {
+        const QString theme = QStringLiteral(ZT_SOURCE_DIR "/themes/default.ztth");
+        const QString d = data.path();
+        return {
+            {"--version", {"--version"}, {}, {"--versions"}},
+            {"settings", {"settings", "--dir", d}, {"settings", "--dir", "nothere"}, {"settings", "--bogus"}},
+            {"escape", {"escape", "a=b"}, {}, {"escape", "a", "b"}},
+            {"unescape", {"unescape", "a\\nb"}, {}, {"unescape"}},
+            {"pattern", {"pattern", "--days", "1,3", "3"}, {}, {"pattern", "--days", "x", "y"}},
+            {"due", {"due", "events.ini", "--at", kAt}, {"due", "nothere.ini", "--at", kAt},
+                {"due", "events.ini"}},
+            {"simulate", {"simulate", "events.ini", "--from", kAt, "--seconds", "2"},
+                {"simulate", "nothere.ini", "--from", kAt, "--seconds", "2"}, {"simulate", "events.ini"}},
+            {"events", {"events", "list", "--dir", d}, {"events", "list", "--dir", "nothere"},
+                {"events", "bogus"}},
+            {"lzw", {"lzw", "expand", "text.lzw", "back.txt"}, {"lzw", "expand", "nothere", "back.txt"},
+                {"lzw", "squash", "text.txt", "x"}, {"lzw", "compress", "text.txt", "text.lzw"}},
+            {"format", {"format", "hh:nn", "--at", kAt}, {}, {"format", "x", "--at", "noon"}},
+            {"render", {"render", theme, "face.png", "--at", kAt},
+                {"render", "nothere.ztth", "face.png", "--at", kAt}, {"render", theme, "face.png"}},
+            {"theme-gen", {"theme-gen", "themes"}, {}, {"theme-gen"}},
+            {"slots", {"slots", "--screen", "1024x768", "--slot", "0", "--sizes", "100x50"}, {},
+                {"slots", "--screen", "x"}},
+            {"moon", {"moon", "--at", kAt}, {}, {"moon", "--at", "noon"}},
+            {"calendar", {"calendar", "--year", "2020", "--month", "2"}, {},
+                {"calendar", "--year", "2020", "--month", "13"}},
+            {"sysinfo", {"sysinfo"}, {}, {"sysinfo", "extra"}},
+            {"timeget", {"timeget", "127.0.0.1", "--port", server.port(), "--timeout", "10"},
+                {"timeget", "127.0.0.1", "--port", closedPort(), "--timeout", "10"}, {"timeget"}},
+            {"todo", {"todo", "list", "--dir", d}, {"todo", "list", "--dir", "nothere"}, {"todo"}},
+            {"birthdays", {"birthdays", "--dir", d, "--today", "2020-01-01"},
+                {"birthdays", "--dir", "nothere"}, {"birthdays", "--dir", d, "--today", "someday"}},
+            {"passlist", {"passlist", "check", "list.ztf"}, {"passlist", "check", "nothere"}, {"passlist"},
+                {"lzw", "compress", "text.txt", "list.ztf"}},
+        };
+    }
+
+    QApplication &app = zt::test::app(); // before the server, which needs its event loop
+    zt::test::TempDir data;
+    TimeServer server;
+};
+
+TEST_F(ZentickTool, EverySubcommandExitsZeroOnGoodInputAndTwoOnAMissingFileOrBadArguments)
+{
+    const QString d = data.path();
+    for (const Subcommand &c : table()) {
+        SCOPED_TRACE(c.name);
+        if (!c.prepare.isEmpty()) {
+            ASSERT_EQ(runTool(c.prepare, d).code, 0);
+        }
+        const Outcome good = runTool(c.good, d);
+        EXPECT_EQ(good.code, 0) << good.err.toStdString();
+        for (const QStringList &args : {c.missing, c.bad}) {
+            if (args.isEmpty())
+                continue;
+            const Outcome r = runTool(args, d);
+            EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
+            EXPECT_TRUE(r.err.startsWith(QLatin1String("zentick-tool: "))) << r.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(data.file(QStringLiteral("face.png"))).size() > 0);
+    EXPECT_EQ(data.read(QStringLiteral("back.txt")), QByteArray("one line of text\n"));
+}
+
+// A new subcommand needs its row above: every one that --help lists is in the table.
+TEST_F(ZentickTool, HelpListsExactlyTheSubcommandsTheTableCovers)
+{
+    const Outcome help = runTool({QStringLiteral("--help")}, data.path());
+    ASSERT_EQ(help.code, 0);
+    QSet<QString> listed;
+    static const QRegularExpression usage(QStringLiteral("^  (\\S+)"));
+    for (const QString &line : help.out.split(u'\n')) {
+        const auto m = usage.match(line);
+        if (m.hasMatch())
+            listed << m.captured(1);
+    }
+    QSet<QString> covered;
+    for (const Subcommand &c : table())
+        covered << QString::fromLatin1(c.name);
+    covered.remove(QStringLiteral("--version"));
+    EXPECT_EQ(listed, covered);
+
+    const Outcome none = runTool({}, data.path());
+    EXPECT_EQ(none.code, 2);
+    const Outcome unknown = runTool({QStringLiteral("nosuch")}, data.path());
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("unknown command 'nosuch'")));
+}

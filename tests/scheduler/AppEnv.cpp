@@ -1,5 +1,0 @@
-// The application object for the scheduler tests (deferred deletion, windows), and an
-// English locale wherever the tests read date formats or month names.
-#include "support/App.h"
-
-[[maybe_unused]] static const bool g_app = zt::test::useEnglishApp();
