@@ -9,7 +9,8 @@ if [ -z "$CLANG_FORMAT" ]; then
   exit 2
 fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  # A file removed from the working tree but not yet from the index has nothing to check.
+  mapfile -t files < <(git ls-files '*.cpp' '*.h' | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 else
   mapfile -t files < <(find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
 fi
