@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Collection.h"
 #include "core/DateTimeValue.h"
-#include "organiser/Collection.h"
 
 #include <QDateTime>
 #include <QString>

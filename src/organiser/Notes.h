@@ -1,6 +1,6 @@
 #pragma once
 
-#include "organiser/Collection.h"
+#include "core/Collection.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Collection.h"
 #include "core/Color.h"
-#include "organiser/Collection.h"
 #include "organiser/OwnedWindow.h"
 
 #include <QRect>

@@ -20,35 +20,6 @@ bool isBlank(const QString &text)
 
 } // namespace
 
-void TMyToDoItem::setTimerInterval(quint32 msecs)
-{
-    if (msecs == m_interval && m_timer)
-        return;
-    m_interval = msecs;
-    ReminderTimer().setInterval(int(std::min<quint32>(msecs, INT_MAX)));
-}
-
-void TMyToDoItem::setTimerEnabled(bool on)
-{
-    QTimer &timer = ReminderTimer();
-    m_enabled = on;
-    if (m_interval == 0)
-        return;
-    if (on)
-        timer.start();
-    else
-        timer.stop();
-}
-
-QTimer &TMyToDoItem::ReminderTimer()
-{
-    if (!m_timer) {
-        m_timer = std::make_unique<QTimer>();
-        m_timer->setInterval(int(std::min<quint32>(m_interval, INT_MAX)));
-    }
-    return *m_timer;
-}
-
 quint32 RemindInterval(int remindId)
 {
     if (remindId < 0 || remindId >= int(std::size(kRemindMinutes)))

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "core/Collection.h"
 #include "core/DateTimeValue.h"
-#include "organiser/Collection.h"
-#include "organiser/OwnedWindow.h"
 
 #include <QDateTime>
 #include <QString>
-#include <QTimer>
-#include <memory>
 
 namespace zt {
 
-// One to-do entry: a day, an alarm time and a text. At run time it owns the timer that brings
-// its alarm back and, once it has alarmed, its alarm window.
+// One to-do entry: a day, an alarm time and a text. Its alarm window and the timer that
+// brings the alarm back live with the alarms (TToDoAlarms), by the entry's ID.
 class TMyToDoItem {
 public:
     TDateTime Date = 0; // the day; any time part is ignored
@@ -26,25 +23,8 @@ public:
     bool AlarmShowed = false; // the alarm window is up
     bool TimerControl = false; // alarmed during this run: only the repeat timer alarms it again
 
-    OwnedWindow AlarmWindow;
-
-    quint32 TimerInterval() const { return m_interval; }
-    // Creates the timer when missing and gives it the interval, when the value differs.
-    void setTimerInterval(quint32 msecs);
-    bool TimerEnabled() const { return m_enabled; }
-    // Switches the timer on or off, but only when its interval is not 0.
-    void setTimerEnabled(bool on);
-    // Created on first use; stopped, 1000 ms.
-    QTimer &ReminderTimer();
-    bool hasReminderTimer() const { return bool(m_timer); }
-
     QDate day() const { return DateOfValue(Date); }
     QTime alarmTime() const { return TimeOfValue(Time); }
-
-private:
-    std::unique_ptr<QTimer> m_timer;
-    quint32 m_interval = 1000;
-    bool m_enabled = false;
 };
 
 // The repeat interval of a RemindId (5 to 60 minutes) in milliseconds; 0 for an index out of

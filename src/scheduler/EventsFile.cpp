@@ -7,6 +7,8 @@
 #include "platform/Error.h"
 #include "scheduler/MyEvents.h"
 
+#include <QCryptographicHash>
+
 namespace zt {
 
 namespace {
@@ -100,6 +102,11 @@ void writeEvent(const TMyEvent &e, SectionWriter &w)
     w.text("WinFilePath", e.WindowsFilePath);
 }
 
+QByteArray digestOf(const IniFile &ini)
+{
+    return QCryptographicHash::hash(ini.serialize(), QCryptographicHash::Sha256);
+}
+
 } // namespace
 
 void TMyEvents::LoadFromFile(const QString &fileName)
@@ -119,7 +126,7 @@ void TMyEvents::LoadFromFile(const QString &fileName)
         const SectionReader r(ini, sectionOf(i), dates);
         if (!r.exists())
             continue;
-        auto e = make();
+        auto e = std::make_shared<TMyEvent>();
         readEvent(*e, r, now);
         items.push_back(std::move(e));
     }
@@ -127,7 +134,11 @@ void TMyEvents::LoadFromFile(const QString &fileName)
         WriteLog(QStringLiteral("%1: the count says %2 events, the file holds %3")
                      .arg(fileName, ini.readString(QString::fromLatin1(kConfig), QString::fromLatin1(kCount)))
                      .arg(items.size()));
-    m_items.swap(items);
+    // The file as this collection last wrote it holds the same events in the same order.
+    if (digestOf(ini) == m_savedDigest && items.size() == m_savedIds.size())
+        Replace(std::move(items), m_savedIds);
+    else
+        Replace(std::move(items));
 }
 
 void TMyEvents::SaveToFile(const QString &fileName) const
@@ -140,11 +151,13 @@ void TMyEvents::SaveToFile(const QString &fileName) const
     const TDateTimeText dates;
     for (int i = 0; i < Count(); ++i) {
         SectionWriter w(ini, sectionOf(i), dates);
-        writeEvent(*m_items[size_t(i)], w);
+        writeEvent(Items(i), w);
     }
     QString error;
     if (!ini.save(&error))
         throw Error(error);
+    m_savedDigest = digestOf(ini);
+    m_savedIds = IDs();
 }
 
 } // namespace zt

@@ -3,8 +3,6 @@
 #include "core/DateTimeValue.h"
 #include "scheduler/Patterns.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 namespace zt {
@@ -39,10 +37,6 @@ public:
     bool RunPointer = true; // armed: may run at its next due tick
     bool MarkAsDeleted = false; // done: never runs again until re-activated
 
-    // The event's message window, created by the show-message action. Not owned: the window
-    // frees itself, and outlives the event when the collection is reloaded.
-    QPointer<QObject> MessageWindow;
-
     int ID() const { return m_id; }
 
     // Param1..Param8 by number 1..8.
@@ -55,7 +49,9 @@ public:
     const TCompiledSchedule &compiledSchedule() const;
 
 private:
-    friend class TMyEvents;
+    // The collection gives the ID, so that an action that has only the event can name it.
+    template<class> friend class TCollection;
+    void setID(int id) { m_id = id; }
     int m_id = -1;
 
     // The texts the compiled form was made from. Holding them shares their buffers, so any

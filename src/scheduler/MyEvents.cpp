@@ -7,59 +7,6 @@
 
 namespace zt {
 
-std::shared_ptr<TMyEvent> TMyEvents::make()
-{
-    auto e = std::make_shared<TMyEvent>();
-    e->m_id = m_nextId++;
-    return e;
-}
-
-TMyEvent &TMyEvents::Add()
-{
-    m_items.push_back(make());
-    return *m_items.back();
-}
-
-void TMyEvents::Remove(int position)
-{
-    Item(position); // range check
-    m_items.erase(m_items.begin() + position);
-}
-
-std::shared_ptr<TMyEvent> TMyEvents::Item(int position) const
-{
-    if (position < 0 || position >= Count())
-        throw Error(QStringLiteral("List index out of bounds (%1)").arg(position));
-    return m_items[size_t(position)];
-}
-
-TMyEvent &TMyEvents::Items(int position) const
-{
-    if (position < 0 || position >= Count())
-        throw Error(QStringLiteral("List index out of bounds (%1)").arg(position));
-    return *m_items[size_t(position)];
-}
-
-int TMyEvents::IndexOfID(int id) const
-{
-    for (int i = 0; i < Count(); ++i)
-        if (m_items[size_t(i)]->ID() == id)
-            return i;
-    return -1;
-}
-
-void TMyEvents::ReleaseEventWindow(int position)
-{
-    try {
-        TMyEvent &e = Items(position);
-        // Later, not now: the window may be the one whose handler asked for this.
-        if (QObject *w = e.MessageWindow.data())
-            w->deleteLater();
-        e.MessageWindow.clear();
-    } catch (...) {
-    }
-}
-
 QString TMyEvents::DescribeEvent(int position) const
 {
     return zt::DescribeEvent(Items(position));

@@ -1,16 +1,16 @@
 #include "organiser/ToDo.h"
 #include "core/IniFile.h"
+#include "core/Options.h"
 #include "core/TextLimits.h"
+#include "organiser/Stickers.h"
 #include "organiser/ui/ToDoAlarms.h"
-#include "scheduler/ui/AlarmWindow.h"
-#include "scheduler/ui/MessageWindow.h"
+#include "support/FakeReminderDisplay.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -190,110 +190,88 @@ protected:
         : clock(QDateTime(kToday, QTime(10, 30, 0)))
     {
         alarms.processEvents = [] {};
-        alarms.showTrayAlert = [this] { ++trayAlerts; };
     }
-    ~ToDoAlarmsTest() override
-    {
-        items.Clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    TfrmDisplayPro *windowOf(int p) { return items.Items(p).AlarmWindow.as<TfrmDisplayPro>(); }
+    const test::FakeReminderDisplay::Alarm &alarmOf(int p) { return display.alarms[items.IDOf(p)]; }
+    QTimer *timerOf(int p) { return alarms.repeatTimer(items.IDOf(p)); }
 
     test::TestData data;
     test::FakeClock clock;
     TMyToDoItems items;
-    TToDoAlarms alarms {items};
-    int trayAlerts = 0;
+    test::FakeReminderDisplay display;
+    TToDoAlarms alarms {items, display};
 };
 
 TEST_F(ToDoAlarmsTest, AlarmSnoozesAndComesBackUntilDone)
 {
     addItem(items, kToday, QTime(10, 30), QStringLiteral("call Bob")).RemindId = 2;
     TMyToDoItem &item = items.Items(0);
+    const int id = items.IDOf(0);
 
     alarms.Tick();
-    alarms.Tick(); // a second tick opens no second window
-    TfrmDisplayPro *window = windowOf(0);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->text(), QStringLiteral("call Bob"));
+    alarms.Tick(); // a second tick alarms no second time
+    EXPECT_EQ(alarmOf(0).shown, 1);
+    EXPECT_EQ(alarmOf(0).text, QStringLiteral("call Bob"));
+    EXPECT_EQ(alarmOf(0).header, TDateTimeText().formatTime(QTime(10, 30)));
     EXPECT_TRUE(item.AlarmShowed && item.TimerControl);
-    EXPECT_EQ(item.TimerInterval(), 900000u);
-    EXPECT_EQ(trayAlerts, 1);
+    EXPECT_EQ(display.trayAlerts, 1);
     EXPECT_TRUE(data.log().contains("Todo has occurred : call Bob 15 Jun 2024")) << data.log().constData();
 
-    window->closeAlarm(false); // snoozing
-    EXPECT_FALSE(window->isVisible());
+    display.closeAlarm(id, false); // snoozing
     EXPECT_FALSE(item.AlarmShowed);
-    EXPECT_TRUE(item.ReminderTimer().isActive());
-    EXPECT_EQ(item.ReminderTimer().interval(), 900000);
+    ASSERT_NE(timerOf(0), nullptr);
+    EXPECT_TRUE(timerOf(0)->isActive());
+    EXPECT_EQ(timerOf(0)->interval(), 900000);
     alarms.Tick();
-    EXPECT_FALSE(window->isVisible()) << "only the repeat timer alarms it again";
+    EXPECT_EQ(alarmOf(0).shown, 1) << "only the repeat timer alarms it again";
 
-    item.setTimerInterval(1); // the fifteen minutes pass
+    timerOf(0)->setInterval(1); // the fifteen minutes pass
     QTest::qWait(30);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(windowOf(0), window) << "the window is reused";
+    EXPECT_EQ(alarmOf(0).shown, 2);
+    EXPECT_EQ(alarmOf(0).text, QStringLiteral("call Bob"));
     EXPECT_TRUE(item.AlarmShowed);
-    EXPECT_FALSE(item.ReminderTimer().isActive());
+    EXPECT_FALSE(timerOf(0)->isActive());
 
     alarms.fileName = data.dir().file(QStringLiteral("todolist.ini"));
-    window->Done1->trigger();
+    display.closeAlarm(id, true);
     EXPECT_TRUE(item.Done);
     QTest::qWait(30);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(alarmOf(0).shown, 2) << "a done entry does not come back";
     TMyToDoItems saved; // "Done" survives a restart
     saved.LoadFromFile(alarms.fileName);
     ASSERT_EQ(saved.Count(), 1);
     EXPECT_TRUE(saved.Items(0).Done);
 }
 
-TEST_F(ToDoAlarmsTest, RemovingAnEntryDisposesOfItsWindow)
+TEST_F(ToDoAlarmsTest, RemovingAnEntryDropsItsAlarm)
 {
     addItem(items, kToday, QTime(10, 0), QStringLiteral("first"));
     addItem(items, kToday, QTime(10, 0), QStringLiteral("second"));
     alarms.Tick();
-    QPointer<TfrmDisplayPro> first = windowOf(0);
-    TfrmDisplayPro *second = windowOf(1);
+    const int first = items.IDOf(0), second = items.IDOf(1);
     items.Remove(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(first.isNull());
-    second->Done1->trigger(); // answers the right entry after the shift
+    alarms.Tick();
+    EXPECT_EQ(display.alarms.count(first), 0u);
+    EXPECT_EQ(alarms.repeatTimer(first), nullptr);
+    display.closeAlarm(second, true); // answers the right entry after the shift
     EXPECT_TRUE(items.Items(0).Done);
 }
 
-TEST_F(ToDoAlarmsTest, MegabytesOfTextShowADisplaySizedPartAndStayWholeInTheList)
+TEST_F(ToDoAlarmsTest, MegabytesOfTextReachTheDisplayWhole)
 {
     const QString text = QStringLiteral("to do\r\n").repeated(300000) + QString(2000000, u'x');
     addItem(items, kToday, QTime(10, 0), text);
     alarms.Tick();
-    TfrmDisplayPro *window = windowOf(0);
-    ASSERT_NE(window, nullptr);
-    EXPECT_LE(window->text().size(), kShownTextMaxLength + 2);
-    EXPECT_LE(window->text().count(QLatin1Char('\n')), kShownTextMaxLines);
+    EXPECT_EQ(alarmOf(0).text, text);
     EXPECT_EQ(items.Items(0).Text, text);
-
-    // The summary of a thousand entries and megabytes of birthdays.
-    for (int i = 0; i < 1000; ++i)
-        addItem(items, kToday, QTime(11, 0), QStringLiteral("later today"));
-    QPointer<TfrmDisplay> summary = alarms.ShowSummary(QString(2000000, u'b') + QStringLiteral("\r"));
-    ASSERT_FALSE(summary.isNull());
-    EXPECT_LE(summary->text().size(), kShownTextMaxLength + 2);
-    EXPECT_LE(summary->text().count(QLatin1Char('\n')), kShownTextMaxLines);
-    EXPECT_EQ(items.Items(0).Text, text);
-    summary->ReleaseWindow();
-    delete summary.data();
 }
 
 TEST_F(ToDoAlarmsTest, SummaryShowsOnlyWithSomethingToTell)
 {
-    EXPECT_EQ(alarms.ShowSummary(QString()), nullptr);
+    EXPECT_FALSE(alarms.ShowSummary(QString()));
+    EXPECT_TRUE(display.summaries.isEmpty());
     addItem(items, kToday, QTime(11, 0), QStringLiteral("later today"));
-    QPointer<TfrmDisplay> window = alarms.ShowSummary(QString());
-    ASSERT_FALSE(window.isNull());
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->text().startsWith(QStringLiteral("List of scheduled deals\n")));
-    EXPECT_EQ(window->tmClose.interval(), 12000);
-    window->ReleaseWindow();
-    delete window.data();
+    EXPECT_TRUE(alarms.ShowSummary(QString()));
+    ASSERT_EQ(display.summaries.size(), 1);
+    EXPECT_TRUE(display.summaries[0].startsWith(QStringLiteral("List of scheduled deals\r")));
+    EXPECT_EQ(display.summaryOpacity, StickerOpacity(Options().TPPopUp));
 }

@@ -1,17 +1,14 @@
 #include "scheduler/ui/ActionExecutor.h"
 #include "core/Options.h"
-#include "core/ui/DataModule.h"
 #include "platform/Error.h"
-#include "platform/Launcher.h"
 #include "platform/ProgramRunner.h"
-#include "platform/SessionControl.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WindowManager.h"
 #include "scheduler/ActionParams.h"
-#include "scheduler/MyEvent.h"
+#include "scheduler/MyEvents.h"
 #include "scheduler/ReminderSlots.h"
-#include "scheduler/ui/MessageWindow.h"
 #include "support/App.h"
+#include "support/FakeReminderDisplay.h"
 #include "support/Fakes.h"
 
 #include <QDir>
@@ -71,51 +68,6 @@ public:
     bool fails = false;
 };
 
-class FakeWindows final : public WindowManager {
-public:
-    QList<TopLevelWindow> topLevelWindows() override { return windows; }
-    bool iconify(WindowId id) override
-    {
-        iconified << id;
-        return true;
-    }
-    bool closeWindow(WindowId id) override
-    {
-        closed << id;
-        return !refuses;
-    }
-    QList<TopLevelWindow> windows;
-    QList<WindowId> iconified, closed;
-    bool refuses = false;
-};
-
-class FakeSession final : public SessionControl {
-public:
-    void lock() override { call(QStringLiteral("lock")); }
-    void logOff() override { call(QStringLiteral("logOff")); }
-    void reboot() override { call(QStringLiteral("reboot")); }
-    void powerOff() override { call(QStringLiteral("powerOff")); }
-    void call(const QString &what)
-    {
-        g_journal << what;
-        if (fails)
-            throw Error(QStringLiteral("logind refused"));
-    }
-    bool fails = false;
-};
-
-class FakeLauncher final : public Launcher {
-public:
-    bool programExists(const QString &) const override { return true; }
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-    bool openUrl(const QUrl &url) override
-    {
-        g_journal << QStringLiteral("url ") + url.toString();
-        return opens;
-    }
-    bool opens = true;
-};
-
 TopLevelWindow window(WindowId id, const QString &title, qint64 pid = 1)
 {
     TopLevelWindow w;
@@ -135,13 +87,8 @@ protected:
         ReminderSlots().reset(QSize(1024, 768));
         setSoundPlayer(&sound);
         setProgramRunner(&runner);
-        setWindowManager(&windows);
-        setSessionControl(&session);
-        setLauncher(&links);
-        exec.confirmShutdown = [this](const QString &kind) {
-            g_journal << QStringLiteral("ask ") + kind;
-            return confirm;
-        };
+        display.journal = &g_journal;
+        exec.pauseEvents = [this](bool paused) { paused ? events.stop() : events.start(); };
         exec.sendMail = [](const TMyEvent &e) {
             g_journal << QStringLiteral("mail ") + e.Param1;
             if (e.Param1 == QLatin1String("bad"))
@@ -153,9 +100,6 @@ protected:
     {
         setSoundPlayer(nullptr);
         setProgramRunner(nullptr);
-        setWindowManager(nullptr);
-        setSessionControl(nullptr);
-        setLauncher(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ReminderSlots().reset(QSize());
     }
@@ -175,14 +119,14 @@ protected:
 
     test::TestData data;
     test::FakeNotifier notices;
-    TDM dm;
+    QTimer events; // stands for the scheduler's timer
     FakeSound sound;
     FakeRunner runner;
-    FakeWindows windows;
-    FakeSession session;
-    FakeLauncher links;
-    bool confirm = true;
-    TActionExecutor exec;
+    test::FakeWindowManager windows;
+    test::FakeSessionControl session {&g_journal};
+    test::FakeLauncher links {&g_journal};
+    test::FakeReminderDisplay display;
+    TActionExecutor exec {display};
     TMyEvent m_event;
 };
 
@@ -195,7 +139,7 @@ TEST_F(ActionExecutorTest, InactiveEventDoesNothing)
     e.WindowsBeep = true;
     run(e);
     EXPECT_TRUE(g_journal.isEmpty());
-    EXPECT_FALSE(dm.tmSystray.isActive());
+    EXPECT_EQ(display.trayAlerts, 0);
     EXPECT_FALSE(log().contains(QLatin1String("Event has occurred")));
 }
 
@@ -213,7 +157,7 @@ TEST_F(ActionExecutorTest, AlertsLogsSoundsThenActs)
     bool alertedAndLoggedFirst = false;
     sound.onFirstCall = [&] {
         alertedAndLoggedFirst
-            = dm.tmSystray.isActive() && log().contains(QLatin1String("Event has occurred"));
+            = display.trayAlerts == 1 && log().contains(QLatin1String("Event has occurred"));
     };
     run(e);
     EXPECT_TRUE(alertedAndLoggedFirst);
@@ -265,22 +209,22 @@ TEST_F(ActionExecutorTest, RunStartsProgramsWithSplitParametersAndOpensDocuments
 
 TEST_F(ActionExecutorTest, WaitingStopsTheSchedulerUntilTheProgramEnds)
 {
-    dm.tmEvents.start(1000);
+    events.start(1000);
     bool stoppedWhileWaiting = false, uiWorked = false;
     QTimer::singleShot(0, [&] { uiWorked = true; });
     runner.whileWaiting = [&] {
-        stoppedWhileWaiting = !dm.tmEvents.isActive();
+        stoppedWhileWaiting = !events.isActive();
         runner.finished();
     };
     run(0, {QStringLiteral("sh"), QString(), QString(), QStringLiteral("Normal"), QStringLiteral("1")});
     EXPECT_TRUE(stoppedWhileWaiting);
     EXPECT_TRUE(uiWorked);
-    EXPECT_TRUE(dm.tmEvents.isActive());
+    EXPECT_TRUE(events.isActive());
 
     // A program that cannot be started leaves the scheduler running too.
     runner.fails = true;
     run(0, {QStringLiteral("sh"), QString(), QString(), QString(), QStringLiteral("1")});
-    EXPECT_TRUE(dm.tmEvents.isActive());
+    EXPECT_TRUE(events.isActive());
     EXPECT_TRUE(log().contains(QLatin1String("Cannot start sh")));
     EXPECT_TRUE(notices.titles.isEmpty());
 }
@@ -309,47 +253,44 @@ TEST_F(ActionExecutorTest, TerminateClosesTheWindowWithExactlyThatTitle)
     EXPECT_EQ(windows.closed, QList<WindowId> {2});
     EXPECT_TRUE(notices.titles.isEmpty());
 
-    windows.refuses = true;
+    windows.refuses = 2;
     run(1, {QStringLiteral("Calc")});
     EXPECT_EQ(notices.titles, QStringList {QStringLiteral("Zentick - Error")});
 }
 
-TEST_F(ActionExecutorTest, ShowMessageReusesTheEventsOpenWindow)
+TEST_F(ActionExecutorTest, ShowMessageHandsTheEventsMessageToTheDisplay)
 {
-    TMyEvent &e = event(2, {QStringLiteral("one\r\ntwo"), QStringLiteral("1"), QStringLiteral("5")});
-    run(e);
-    QPointer<TfrmDisplay> first = qobject_cast<TfrmDisplay *>(e.MessageWindow.data());
-    ASSERT_TRUE(first);
-    EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->lbl1->text(), QStringLiteral("one\ntwo"));
-    EXPECT_EQ(first->slot(), 0);
-    EXPECT_TRUE(first->tmClose.isActive());
-    EXPECT_EQ(first->tmClose.interval(), 5000);
-
-    e.Param1 = QStringLiteral("again");
-    e.Param2 = QStringLiteral("0");
-    e.Param3 = QStringLiteral("soon");
-    run(e);
-    EXPECT_EQ(e.MessageWindow.data(), first.data());
-    EXPECT_EQ(first->lbl1->text(), QStringLiteral("again"));
-    EXPECT_FALSE(first->tmClose.isActive());
-    EXPECT_EQ(first->tmClose.interval(), 8000);
-
-    // Once closed, the next run opens a new window.
-    first->ReleaseWindow();
-    run(e);
-    auto *second = qobject_cast<TfrmDisplay *>(e.MessageWindow.data());
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first.data());
-    EXPECT_TRUE(second->isVisible());
-    delete first.data();
-
-    // An unreadable look is reported; the message still shows.
-    e.Param4 = QStringLiteral("Arial|10|clNoSuchColour|");
-    run(e);
-    EXPECT_TRUE(second->isVisible());
-    EXPECT_EQ(notices.titles, QStringList {QStringLiteral("Zentick - Error")});
-    delete second;
+    TMyEvents events;
+    events.Add(); // any event but the first, so that its ID tells it apart
+    TMyEvent &second = events.Add();
+    second.Active = true;
+    second.EventActIndex = 2;
+    struct Case {
+        QStringList params;
+        bool closesItself;
+        int seconds;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("one\r\ntwo"), QStringLiteral("1"), QStringLiteral("5"),
+             QStringLiteral("Arial|10|clRed|"), QStringLiteral("0|clRed|clRed|0|1|clRed")},
+            true, 5},
+        {{QStringLiteral("again"), QStringLiteral("0"), QStringLiteral("soon")}, false, 8},
+    };
+    for (const Case &c : cases) {
+        for (int i = 0; i < 5; ++i)
+            second.Param(i + 1) = c.params.value(i);
+        run(second);
+        ASSERT_FALSE(display.messages.empty());
+        const ReminderMessage &m = display.messages.back();
+        EXPECT_EQ(m.eventId, events.IDOf(1));
+        EXPECT_EQ(m.text, c.params[0]);
+        EXPECT_EQ(m.closesItself, c.closesItself) << c.params.join(u'|').toStdString();
+        EXPECT_EQ(m.closeSeconds, c.seconds) << c.params.join(u'|').toStdString();
+        EXPECT_EQ(m.font, c.params.value(3));
+        EXPECT_EQ(m.panelStyle, c.params.value(4));
+    }
+    EXPECT_EQ(display.messages.size(), 2u);
+    EXPECT_EQ(display.trayAlerts, 2);
 }
 
 TEST_F(ActionExecutorTest, DialUpReportsTheMissingLine)
@@ -378,7 +319,7 @@ TEST_F(ActionExecutorTest, ShutdownAsksThenActsByKind)
     };
     for (const Case &c : cases) {
         g_journal.clear();
-        confirm = c.confirm;
+        display.confirms = c.confirm;
         run(5, {QString::fromLatin1(c.kind), QString::fromLatin1(c.power)});
         EXPECT_EQ(g_journal, c.journal) << c.kind << c.confirm;
     }
@@ -436,7 +377,7 @@ TEST_F(ActionExecutorTest, MailTimeAndLinkErrorsBecomeNotices)
     EXPECT_TRUE(notices.titles.isEmpty());
 
     run(7, {QStringLiteral("bad")});
-    links.opens = false;
+    links.urlsOpen = false;
     run(8, {QStringLiteral("example.org")});
     run(8, {QStringLiteral("  ")});
     EXPECT_EQ(notices.texts,

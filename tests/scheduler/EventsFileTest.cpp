@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zt;
 
@@ -246,24 +248,59 @@ TEST_F(EventsFile, IdsArePerCollectionAndNeverReused)
     EXPECT_EQ(events.IndexOfID(1), -1);
     events.Clear();
     EXPECT_EQ(events.Add().ID(), 3);
-    events.SaveToFile(file);
-    events.LoadFromFile(file);
-    EXPECT_EQ(events.Items(0).ID(), 4);
     EXPECT_THROW(events.Items(1), Error);
     EXPECT_THROW(events.Remove(-1), Error);
 }
 
-TEST_F(EventsFile, ReleaseEventWindowDestroysAndForgetsIt)
+// Only a file someone else changed retires the IDs of the events read from it.
+TEST_F(EventsFile, ReloadingWhatWasSavedKeepsTheIds)
 {
-    TMyEvent &e = events.Add();
-    QPointer<QObject> window = new QObject;
-    e.MessageWindow = window;
-    events.ReleaseEventWindow(0);
-    EXPECT_TRUE(e.MessageWindow.isNull());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
-    events.ReleaseEventWindow(0); // no window: nothing
-    events.ReleaseEventWindow(5); // no event: ignored
+    events.Add().Name = QStringLiteral("a");
+    events.Add().Name = QStringLiteral("b");
+    events.Remove(0);
+    events.Add().Name = QStringLiteral("c");
+    const std::vector<int> ids {events.IDOf(0), events.IDOf(1)};
+    const std::shared_ptr<TMyEvent> held = events.Item(0);
+    events.SaveToFile(file);
+    events.LoadFromFile(file);
+    ASSERT_EQ(events.Count(), 2);
+    EXPECT_EQ(events.IDOf(0), ids[0]);
+    EXPECT_EQ(events.IDOf(1), ids[1]);
+    EXPECT_EQ(events.Items(0).ID(), ids[0]);
+    EXPECT_EQ(events.Items(1).Name, QStringLiteral("c"));
+    EXPECT_NE(events.Item(0), held) << "the events are new objects";
+    EXPECT_EQ(held->Name, QStringLiteral("b")) << "one held across the reload stays valid";
+
+    const QByteArray saved = dir.read(QStringLiteral("events.ini"));
+    QByteArray changed = saved;
+    changed.replace("Name=c", "Name=d");
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"the same bytes again", [&] { dir.write(QStringLiteral("events.ini"), saved); }, true},
+        {"an edit from outside", [&] { dir.write(QStringLiteral("events.ini"), changed); }, false},
+        {"the saved file back after it", [&] { dir.write(QStringLiteral("events.ini"), saved); }, true},
+    };
+    for (const Case &c : cases) {
+        c.change();
+        events.LoadFromFile(file);
+        ASSERT_EQ(events.Count(), 2) << c.what;
+        EXPECT_EQ(events.IDOf(0) == ids[0] && events.IDOf(1) == ids[1], c.keeps) << c.what;
+    }
+
+    // Changed in memory after the save: a reload gives back what the save wrote, with its IDs.
+    events.Clear();
+    events.LoadFromFile(file);
+    EXPECT_EQ(events.IDOf(1), ids[1]);
+    events.Remove(0);
+    events.SaveToFile(file);
+    events.Add();
+    events.LoadFromFile(file);
+    ASSERT_EQ(events.Count(), 1);
+    EXPECT_EQ(events.IDOf(0), ids[1]);
 }
 
 TEST(DescribeEvent, NamesActionTypeStartDeadlineAndDoneRule)

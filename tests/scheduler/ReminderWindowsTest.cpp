@@ -1,9 +1,8 @@
+#include "scheduler/ui/ReminderWindows.h"
 #include "controls/ui/CalendarWidget.h"
 #include "core/Encodings.h"
 #include "core/TextLimits.h"
-#include "core/ui/DataModule.h"
 #include "platform/Error.h"
-#include "scheduler/MyEvents.h"
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/ui/AlarmWindow.h"
 #include "scheduler/ui/ListWindow.h"
@@ -145,6 +144,12 @@ TEST_F(ReminderWindows, MegabytesOfTextShowADisplaySizedPart)
     EXPECT_TRUE(bounded(alarm.text()));
     alarm.closeAlarm(false);
 
+    TReminderWindows display;
+    display.showSummary(text, 255);
+    ASSERT_NE(display.summaryWindow(), nullptr);
+    EXPECT_TRUE(bounded(display.summaryWindow()->text()));
+    display.summaryWindow()->ReleaseWindow();
+
     TfrmDisplayList list;
     list.addRow(QString(3000000, u'y'), text);
     EXPECT_TRUE(bounded(list.lvcList->topLevelItem(0)->text(0)));
@@ -201,61 +206,111 @@ TEST_F(ReminderWindows, ApplyLookSetsFontAndPanel)
     EXPECT_EQ(p.FillType(), int(ftDefault));
 }
 
-TEST_F(ReminderWindows, AnEventsWindowIsFreedWithOrWithoutItsEvent)
+TEST_F(ReminderWindows, TheDisplayReusesAnEventsOpenMessageWindow)
 {
-    TMyEvents &events = MyEvents();
-    events.Clear();
-    TMyEvent &e = events.Add();
-    TfrmDisplay *w = message(QStringLiteral("event"), 0);
-    QPointer<TfrmDisplay> window(w);
-    e.MessageWindow = w;
-    w->EventID = e.ID();
-    w->show();
-    w->ReleaseWindow();
-    EXPECT_TRUE(e.MessageWindow.isNull());
-    runDeferredDeletes();
-    EXPECT_TRUE(window.isNull());
+    test::FakeNotifier notices;
+    TReminderWindows display;
+    ReminderMessage m;
+    m.eventId = 7;
+    m.text = QStringLiteral("one\r\ntwo");
+    m.closesItself = true;
+    m.closeSeconds = 5;
+    display.showMessage(m);
+    QPointer<TfrmDisplay> first = display.messageWindow(7);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->lbl1->text(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(first->slot(), 0);
+    EXPECT_TRUE(first->tmClose.isActive());
+    EXPECT_EQ(first->tmClose.interval(), 5000);
+    EXPECT_EQ(display.messageWindow(8), nullptr);
 
-    TfrmDisplay *orphan = message(QStringLiteral("deleted event"), 0);
-    window = orphan;
-    orphan->EventID = e.ID();
-    events.Clear();
-    orphan->show();
-    orphan->close();
+    m.text = QStringLiteral("again");
+    m.closesItself = false;
+    m.closeSeconds = 8;
+    display.showMessage(m);
+    EXPECT_EQ(display.messageWindow(7), first.data());
+    EXPECT_EQ(first->lbl1->text(), QStringLiteral("again"));
+    EXPECT_FALSE(first->tmClose.isActive());
+    EXPECT_EQ(first->tmClose.interval(), 8000);
+
+    // Once closed, the next message opens a new window; the closed one frees itself.
+    first->ReleaseWindow();
+    display.showMessage(m);
+    QPointer<TfrmDisplay> second = display.messageWindow(7);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.data(), first.data());
+    EXPECT_TRUE(second->isVisible());
     runDeferredDeletes();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(first.isNull());
+
+    // An unreadable look throws once the message is shown.
+    m.font = QStringLiteral("Arial|10|clNoSuchColour|");
+    EXPECT_THROW(display.showMessage(m), Error);
+    EXPECT_TRUE(second->isVisible());
+    second->close();
+    runDeferredDeletes();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(display.messageWindow(7), nullptr);
     EXPECT_EQ(messageSlots().top0, 1);
 }
 
-TEST_F(ReminderWindows, AWindowFreedFromOutsideGivesItsPlaceBack)
+TEST_F(ReminderWindows, TheDisplayKeepsAnAlarmWindowPerEntryUntilDropped)
 {
-    TMyEvents &events = MyEvents();
-    events.Clear();
-    TMyEvent &e = events.Add();
-    TfrmDisplay *w = message(QStringLiteral("its event is deleted"), 0);
-    e.MessageWindow = w;
-    w->show();
-    EXPECT_GT(messageSlots().top0, 1);
-    events.ReleaseEventWindow(0);
+    TReminderWindows display;
+    QList<std::pair<int, bool>> closed;
+    display.toDoAlarmClosed = [&](int id, bool done) { closed.append({id, done}); };
+    display.showToDoAlarm(3, QStringLiteral("10:30:00"), QStringLiteral("call Bob"));
+    display.showToDoAlarm(5, QStringLiteral("10:30:00"), QStringLiteral("other"));
+    QPointer<TfrmDisplayPro> window = display.alarmWindow(3);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->text(), QStringLiteral("call Bob"));
+    EXPECT_EQ(window->pHeader->panel().Caption(), QStringLiteral("10:30:00"));
+
+    window->closeAlarm(false);
+    EXPECT_FALSE(window->isVisible());
+    display.showToDoAlarm(3, QString(), QString()); // a repeat keeps what it showed
+    EXPECT_EQ(display.alarmWindow(3), window.data());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->text(), QStringLiteral("call Bob"));
+    window->Done1->trigger();
+    display.alarmWindow(5)->SpeedButton1->click();
+    EXPECT_EQ(closed, (QList<std::pair<int, bool>> {{3, false}, {3, true}, {5, false}}));
+
+    display.dropToDoAlarm(3);
     runDeferredDeletes();
-    EXPECT_EQ(messageSlots().top0, 1);
-    events.Clear();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(display.alarmWindow(3), nullptr);
+    EXPECT_NE(display.alarmWindow(5), nullptr);
+    display.dropToDoAlarm(3); // twice: nothing
 }
 
-TEST_F(ReminderWindows, TheSummaryIsFreedThroughTheDataModule)
+TEST_F(ReminderWindows, TheSummaryIsFreedThroughItsTimer)
 {
-    TDM dm;
-    TfrmDisplay *w = message(QStringLiteral("summary"), 1);
-    QPointer<TfrmDisplay> window(w);
-    w->Summary = true;
-    w->show();
-    w->ReleaseWindow();
-    EXPECT_TRUE(dm.tmFreeInfoForm.isActive());
+    QTimer freeTimer; // the tooltip's click starts it too
+    freeTimer.setSingleShot(true);
+    freeTimer.setInterval(100);
+    TReminderWindows display;
+    display.summaryFreeTimer = &freeTimer;
+    QPixmap icon(32, 32);
+    icon.fill(Qt::red);
+    display.trayIcon = [&] { return icon; };
+    display.showSummary(QStringLiteral("List of scheduled deals\r"), 255);
+    QPointer<TfrmDisplay> window = display.summaryWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->slot(), 1);
+    EXPECT_EQ(window->tmClose.interval(), 12000);
+    EXPECT_TRUE(window->tmClose.isActive());
+    EXPECT_FALSE(window->ledIcon->pixmap().isNull());
+    window->ReleaseWindow();
+    EXPECT_TRUE(freeTimer.isActive());
     runDeferredDeletes();
-    EXPECT_FALSE(window.isNull()) << "kept until the data module's timer";
+    EXPECT_FALSE(window.isNull()) << "kept until the timer fires";
     QEventLoop loop;
-    QTimer::singleShot(500, &loop, &QEventLoop::quit);
-    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
     runDeferredDeletes();
     EXPECT_TRUE(window.isNull());

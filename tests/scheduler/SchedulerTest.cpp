@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace zt;
 
@@ -105,11 +106,42 @@ TEST_F(Scheduler, OnceEventRunsInItsSecondAndIsThenDone)
     EXPECT_EQ(executor.runs, QStringList {QStringLiteral("once@10:00:05")});
     ASSERT_EQ(events.Count(), 1);
     const TMyEvent &reloaded = events.Items(0);
-    EXPECT_NE(reloaded.ID(), oldId); // saved, then rebuilt from the file
+    EXPECT_EQ(reloaded.ID(), oldId); // saved, then rebuilt from the file under its ID
     EXPECT_FALSE(reloaded.Active);
     EXPECT_TRUE(reloaded.MarkAsDeleted);
     EXPECT_EQ(DateTimeToQ(reloaded.DateLastM), at("10:00:05"));
     EXPECT_TRUE(file().contains("Deleted=1"));
+}
+
+// A window's list of the events holds their IDs while the scheduler saves and reloads.
+TEST_F(Scheduler, IdsHeldByAListStillFindTheirEventsAfterOneIsDone)
+{
+    add("done soon", "5", "0").DeleteAfter = true;
+    add("next", "30", "0");
+    add("nested", "10", "0").DeleteAfter = true;
+    // An action that runs ticks inside itself makes the reload wait for the outermost tick.
+    executor.hook = [this](TMyEvent &e) {
+        if (e.Name == QLatin1String("nested")) {
+            clock.advance(1);
+            scheduler.EventsTick();
+        }
+    };
+    std::vector<int> list;
+    for (int p = 0; p < events.Count(); ++p)
+        list.push_back(events.IDOf(p));
+
+    tickThrough("10:00:20");
+    ASSERT_EQ(executor.runs.size(), 2);
+    ASSERT_EQ(events.Count(), 3);
+    for (size_t row = 0; row < list.size(); ++row)
+        EXPECT_EQ(events.IndexOfID(list[row]), int(row)) << row;
+
+    // Edit the next event by its ID, as its editor would: the tick runs it as edited.
+    TMyEvent &next = events.Items(events.IndexOfID(list[1]));
+    EXPECT_EQ(next.Name, QStringLiteral("next"));
+    next.Name = QStringLiteral("edited");
+    tickThrough("10:00:30");
+    EXPECT_EQ(executor.runs.last(), QStringLiteral("edited@10:00:30"));
 }
 
 TEST_F(Scheduler, AfterDeadlineRunsNTimesThenEndsWithoutRunning)

@@ -37,17 +37,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         if (m_mouseInside && !m_menuOpen)
             ShowTooltip();
     });
-    m_moveEnd.setInterval(250);
-    m_moveEnd.setSingleShot(true);
-    connect(&m_moveEnd, &QTimer::timeout, this, [this] {
-        // The window manager's move has no end signal: it ends when the buttons are up.
-        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-            m_moveEnd.start();
-            return;
-        }
-        m_systemMove = false;
-        moveFinished();
-    });
+    connect(m_dragger, &WindowDragger::moveFinished, this, &TfrmMain::moveFinished);
     connect(&m_clock, &TTavrelGrfxClock::faceSizeChanged, this, [this](QSize size) { resize(size); });
     connect(&m_clock, &TTavrelGrfxClock::painted, this, &TfrmMain::onPainted);
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -246,33 +236,17 @@ void TfrmMain::mousePressEvent(QMouseEvent *e)
     }
     if (Options().ProhibitMove || e->button() != Qt::LeftButton)
         return;
-    if (windowHandle() && windowHandle()->startSystemMove()) {
-        m_systemMove = true;
-        m_moveEnd.start();
-    } else {
-        m_manualDrag = true;
-        m_dragOffset = e->globalPosition().toPoint() - pos();
-    }
+    m_dragger->press(e);
 }
 
 void TfrmMain::mouseMoveEvent(QMouseEvent *e)
 {
-    if (m_manualDrag)
-        move(e->globalPosition().toPoint() - m_dragOffset);
+    m_dragger->follow(e);
 }
 
 void TfrmMain::mouseReleaseEvent(QMouseEvent *)
 {
-    if (m_manualDrag) {
-        m_manualDrag = false;
-        moveFinished();
-    }
-}
-
-void TfrmMain::moveEvent(QMoveEvent *)
-{
-    if (m_systemMove)
-        m_moveEnd.start();
+    m_dragger->release();
 }
 
 void TfrmMain::moveFinished()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/ClockRenderer.h"
+#include "controls/ui/WindowDragger.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -53,7 +54,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void mouseDoubleClickEvent(QMouseEvent *) override;
-    void moveEvent(QMoveEvent *) override;
 
 private:
     void onPainted();
@@ -69,11 +69,7 @@ private:
     bool m_menuOpen = false;
     bool m_mouseInside = false;
     bool m_tooltipShown = false;
-    // Dragging: the window manager's move where it offers one, else our own.
-    bool m_systemMove = false;
-    bool m_manualDrag = false;
-    QPoint m_dragOffset;
-    QTimer m_moveEnd;
+    WindowDragger *m_dragger = new WindowDragger(this);
 };
 
 } // namespace zt

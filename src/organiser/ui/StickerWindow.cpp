@@ -1,6 +1,7 @@
 #include "organiser/ui/StickerWindow.h"
 
 #include "controls/ui/PanelWidget.h"
+#include "controls/ui/WindowDragger.h"
 #include "core/Encodings.h"
 #include "core/Language.h"
 #include "core/Log.h"
@@ -92,6 +93,7 @@ TfrmBoxSticker::TfrmBoxSticker(TMyStickers &stickers, int id)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool)
     , m_stickers(&stickers)
     , m_id(id)
+    , m_dragger(new WindowDragger(this))
 {
     setObjectName(QStringLiteral("frmBoxSticker"));
     setMinimumSize(4, 4);
@@ -162,16 +164,8 @@ TfrmBoxSticker::TfrmBoxSticker(TMyStickers &stickers, int id)
     for (QAction *a : {mnuBorder, mnuStayOnTop, mnuLocked, mnuTransparent})
         connect(a, &QAction::triggered, this, [this, a] { RunReported([&] { ToggleSetting(a); }); });
 
-    m_moveEnd.setInterval(250);
-    m_moveEnd.setSingleShot(true);
-    connect(&m_moveEnd, &QTimer::timeout, this, [this] {
-        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-            m_moveEnd.start();
-            return;
-        }
-        m_systemMove = false;
-        MoveFinished();
-    });
+    m_dragger->setStartDistance(true);
+    connect(m_dragger, &WindowDragger::moveFinished, this, &TfrmBoxSticker::MoveFinished);
 }
 
 TfrmBoxSticker::~TfrmBoxSticker() = default;
@@ -255,8 +249,7 @@ void TfrmBoxSticker::ShowWindow()
 void TfrmBoxSticker::Detach()
 {
     m_stickers = nullptr;
-    m_moveEnd.stop();
-    m_pressed = m_manualDrag = m_systemMove = false;
+    m_dragger->cancel();
     PopupMenu1->hide();
     hide();
 }
@@ -367,38 +360,9 @@ void TfrmBoxSticker::MoveFinished()
     save();
 }
 
-void TfrmBoxSticker::beginDrag(const QMouseEvent *e)
-{
-    m_pressed = false;
-    if (QWindow *handle = windowHandle(); handle && handle->startSystemMove()) {
-        m_systemMove = true;
-        m_moveEnd.start();
-        return;
-    }
-    m_manualDrag = true;
-    m_dragOffset = m_pressGlobal - pos();
-    move(e->globalPosition().toPoint() - m_dragOffset);
-}
-
-bool TfrmBoxSticker::followDrag(const QMouseEvent *e)
-{
-    if (m_manualDrag) {
-        move(e->globalPosition().toPoint() - m_dragOffset);
-        return true;
-    }
-    // A move starts once the mouse leaves the drag distance, so a double click stays one.
-    if (m_pressed && (e->buttons() & Qt::LeftButton)) {
-        if ((e->globalPosition().toPoint() - m_pressGlobal).manhattanLength()
-            >= QApplication::startDragDistance())
-            beginDrag(e);
-        return true;
-    }
-    return false;
-}
-
 void TfrmBoxSticker::doubleClicked(const QEvent *event)
 {
-    m_pressed = false;
+    m_dragger->cancel();
     if (static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
         RunReported([&] { EditSticker(false); });
 }
@@ -426,25 +390,20 @@ bool TfrmBoxSticker::labelMouse(QEvent *event)
         if (e->button() != Qt::LeftButton)
             return false;
         if (!m_locked) {
-            m_pressed = true;
-            m_pressGlobal = e->globalPosition().toPoint();
+            m_dragger->press(e);
             cText->setCursor(Qt::SizeAllCursor);
         }
         return true;
     }
     case QEvent::MouseMove:
-        if (!followDrag(static_cast<QMouseEvent *>(event)))
+        if (!m_dragger->follow(static_cast<QMouseEvent *>(event)))
             cText->setCursor(Qt::ArrowCursor);
         return true;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return false;
-        m_pressed = false;
         cText->setCursor(Qt::ArrowCursor);
-        if (m_manualDrag) {
-            m_manualDrag = false;
-            MoveFinished();
-        }
+        m_dragger->release();
         return true;
     case QEvent::MouseButtonDblClick:
         doubleClicked(event);
@@ -466,15 +425,13 @@ bool TfrmBoxSticker::panelMouse(QEvent *event)
         m_resizeBottom = edges.bottom;
         m_resizeRight = edges.right;
         // Locking stops moving only; the edges still resize.
-        if (!m_locked && !edges.bottom && !edges.right) {
-            m_pressed = true;
-            m_pressGlobal = e->globalPosition().toPoint();
-        }
+        if (!m_locked && !edges.bottom && !edges.right)
+            m_dragger->press(e);
         return true;
     }
     case QEvent::MouseMove: {
         auto *e = static_cast<QMouseEvent *>(event);
-        if (followDrag(e))
+        if (m_dragger->follow(e))
             return true;
         const QPoint at = pMain->mapTo(this, e->position().toPoint());
         if (m_resizeBottom)
@@ -488,8 +445,9 @@ bool TfrmBoxSticker::panelMouse(QEvent *event)
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return false;
         m_resizeBottom = m_resizeRight = false;
-        m_pressed = m_manualDrag = false;
-        MoveFinished();
+        // A resize ends here too; a move of our own hand is told by the dragger.
+        if (!m_dragger->release())
+            MoveFinished();
         return true;
     case QEvent::MouseButtonDblClick:
         doubleClicked(event);
@@ -497,13 +455,6 @@ bool TfrmBoxSticker::panelMouse(QEvent *event)
     default:
         return false;
     }
-}
-
-void TfrmBoxSticker::moveEvent(QMoveEvent *event)
-{
-    if (m_systemMove)
-        m_moveEnd.start();
-    QWidget::moveEvent(event);
 }
 
 void InstallStickerWindows()

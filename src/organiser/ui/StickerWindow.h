@@ -14,6 +14,7 @@ class QMouseEvent;
 namespace zt {
 
 class PanelWidget;
+class WindowDragger;
 
 // Which edges a press on the sticker's frame grabs, from the press point and the window size.
 // The bottom-right corner square grabs neither, so a press there moves the window.
@@ -82,15 +83,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
     TMySticker *record() const;
     void save();
-    void beginDrag(const QMouseEvent *e);
-    // Follows a drag of the window's own, or starts a move once the mouse has left the drag
-    // distance; true when the mouse move belonged to a drag.
-    bool followDrag(const QMouseEvent *e);
     void doubleClicked(const QEvent *event);
     bool labelMouse(QEvent *event);
     bool panelMouse(QEvent *event);
@@ -101,16 +97,8 @@ private:
     bool m_locked = false;
     bool m_resizeBottom = false;
     bool m_resizeRight = false;
-    // A press that may become a move once the mouse leaves the drag distance.
-    bool m_pressed = false;
-    QPoint m_pressGlobal;
-    // Moving by our own hand where the window system cannot.
-    bool m_manualDrag = false;
-    QPoint m_dragOffset;
-    // The window system's move has no end signal: it ends when the moves settle with the
-    // buttons up.
-    bool m_systemMove = false;
-    QTimer m_moveEnd;
+    // A press moves the window once the mouse leaves the drag distance.
+    WindowDragger *m_dragger;
 };
 
 // Puts the sticker windows under the records; the program calls it once at start-up.

@@ -3,32 +3,35 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
-#include "core/ui/DataModule.h"
+#include "core/ReminderDisplay.h"
 #include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
 #include "platform/Clock.h"
-#include "scheduler/ui/AlarmWindow.h"
-#include "scheduler/ui/MessageWindow.h"
 
 #include <QCoreApplication>
-#include <QPointer>
+#include <algorithm>
+#include <climits>
 
 namespace zt {
 
-namespace {
-constexpr TColor kButtonShadow = clSystemBase | 16;
-}
-
-TToDoAlarms::TToDoAlarms(TMyToDoItems &items, QObject *parent)
+TToDoAlarms::TToDoAlarms(TMyToDoItems &items, ReminderDisplay &display, QObject *parent)
     : QObject(parent)
     , processEvents([] { QCoreApplication::processEvents(); })
     , m_items(items)
+    , m_display(display)
 {
+    m_display.toDoAlarmClosed = [this](int id, bool done) { alarmClosed(id, done); };
+}
+
+TToDoAlarms::~TToDoAlarms()
+{
+    m_display.toDoAlarmClosed = nullptr;
 }
 
 void TToDoAlarms::Tick()
 {
     RunReported([this] {
+        dropGone();
         // One reading of the clock per tick: it costs a time-zone lookup, and a list may hold
         // thousands of entries.
         const QDateTime now = clock().now();
@@ -38,23 +41,33 @@ void TToDoAlarms::Tick()
     });
 }
 
-TfrmDisplayPro *TToDoAlarms::windowOf(int position)
+void TToDoAlarms::dropGone()
 {
-    TMyToDoItem &item = m_items.Items(position);
-    auto *window = item.AlarmWindow.as<TfrmDisplayPro>();
-    if (!window) {
-        window = new TfrmDisplayPro;
-        item.AlarmWindow.reset(window);
-        // The window answers by the entry's ID: positions move when entries are removed.
-        const int id = m_items.IDOf(position);
-        connect(window, &TfrmDisplayPro::alarmClosed, this,
-            [this, id](int, bool done) { alarmClosed(id, done); });
-        QTimer &timer = item.ReminderTimer();
-        connect(&timer, &QTimer::timeout, this, [this, id] { repeat(id); });
+    for (auto it = m_timers.begin(); it != m_timers.end();) {
+        if (m_items.IndexOfID(it->first) >= 0) {
+            ++it;
+            continue;
+        }
+        m_display.dropToDoAlarm(it->first);
+        it = m_timers.erase(it);
     }
-    window->ItemPosition = position;
-    window->NoItem = false;
-    return window;
+}
+
+QTimer *TToDoAlarms::repeatTimer(int id) const
+{
+    const auto it = m_timers.find(id);
+    return it == m_timers.end() ? nullptr : it->second.get();
+}
+
+QTimer &TToDoAlarms::timerOf(int id)
+{
+    std::unique_ptr<QTimer> &timer = m_timers[id];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        timer->setInterval(1000);
+        connect(timer.get(), &QTimer::timeout, this, [this, id] { repeat(id); });
+    }
+    return *timer;
 }
 
 void TToDoAlarms::alarm(int position)
@@ -65,17 +78,13 @@ void TToDoAlarms::alarm(int position)
     // the entry again.
     item.AlarmShowed = true;
     item.TimerControl = true;
+    QTimer &timer = timerOf(id);
     if (const quint32 interval = RemindInterval(item.RemindId))
-        item.setTimerInterval(interval);
-    TfrmDisplayPro *window = windowOf(position);
+        timer.setInterval(int(std::min<quint32>(interval, INT_MAX)));
     const TDateTimeText dates;
-    window->setHeader(dates.formatTime(clock().now().time()));
-    window->setText(item.Text);
-    window->show();
-    window->raise();
+    m_display.showToDoAlarm(id, dates.formatTime(clock().now().time()), item.Text);
     processEvents();
-    if (showTrayAlert)
-        showTrayAlert();
+    m_display.showTrayAlert();
     processEvents();
     // Removed while messages ran: nothing left to log.
     const int now = m_items.IndexOfID(id);
@@ -96,7 +105,7 @@ void TToDoAlarms::alarmClosed(int id, bool done)
         item.Done = true;
     item.AlarmShowed = false;
     item.TimerControl = true;
-    item.setTimerEnabled(true);
+    timerOf(id).start();
     if (done && !fileName.isEmpty())
         RunReported([this] { m_items.SaveToFile(fileName); });
 }
@@ -107,48 +116,20 @@ void TToDoAlarms::repeat(int id)
     if (position < 0)
         return;
     TMyToDoItem &item = m_items.Items(position);
-    item.setTimerEnabled(false);
+    timerOf(id).stop();
     if (item.Done)
         return;
-    TfrmDisplayPro *window = windowOf(position);
     item.AlarmShowed = true;
-    window->show();
-    window->raise();
+    m_display.showToDoAlarm(id, QString(), QString());
 }
 
-TfrmDisplay *TToDoAlarms::ShowSummary(const QString &birthdayText)
+bool TToDoAlarms::ShowSummary(const QString &birthdayText)
 {
     const QString message = ToDoSummaryText(m_items, clock().now(), birthdayText);
     if (message.trimmed().isEmpty())
-        return nullptr;
-    QPointer<TfrmDisplay> window = new TfrmDisplay;
-    try {
-        window->Summary = true;
-        window->SlideOut = true;
-        window->setSlot(1);
-        window->setWordWrap(false);
-        window->setText(message);
-        TTavrelPanel &p = window->pMain->panel();
-        p.setFillLightColor(clInfoBk);
-        p.setFillBlackColor(clInfoBk);
-        p.setBorderLightColor(kButtonShadow);
-        p.setBorderShadowColor(kButtonShadow);
-        p.setBevelWidth(1);
-        if (TDM *dm = DM()) {
-            const TrayIcon &tray = dm->tray();
-            if (tray.iconIndex() >= 0 && tray.iconIndex() < tray.iconList().size())
-                window->setIcon(tray.iconList().at(tray.iconIndex()).pixmap(32, 32));
-        }
-        window->tmClose.setInterval(12000);
-        window->tmClose.start();
-        window->setWindowOpacity(StickerOpacity(Options().TPPopUp) / 255.0);
-        window->show();
-    } catch (const std::exception &) {
-        if (window)
-            window->ReleaseWindow();
-        throw;
-    }
-    return window;
+        return false;
+    m_display.showSummary(message, StickerOpacity(Options().TPPopUp));
+    return true;
 }
 
 } // namespace zt

@@ -3,44 +3,54 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace zt {
 
+class ReminderDisplay;
 class TMyToDoItems;
-class TfrmDisplay;
-class TfrmDisplayPro;
 
-// The to-do alarms of the running program: the tick that finds due entries, the alarm windows
-// and the timers that bring a closed alarm back until its entry is done, and the start-up
-// summary.
+// The to-do alarms of the running program: the tick that finds due entries, the timers that
+// bring a closed alarm back until its entry is done (kept here by the entry's ID), and the
+// start-up summary. The alarms themselves show on the display.
 class TToDoAlarms : public QObject {
     Q_OBJECT
 public:
-    explicit TToDoAlarms(TMyToDoItems &items, QObject *parent = nullptr);
+    // Takes over the display's toDoAlarmClosed.
+    TToDoAlarms(TMyToDoItems &items, ReminderDisplay &display, QObject *parent = nullptr);
+    ~TToDoAlarms() override;
 
-    // One to-do tick. Errors end the tick and are reported as a notification.
+    // One to-do tick. Errors end the tick and are reported as a notification. Alarms of
+    // entries that are gone are dropped.
     void Tick();
 
     // The start-up summary of yesterday's and today's waiting entries and tomorrow's
-    // birthdays; nothing is shown when there is nothing to tell. Returns the window shown.
-    TfrmDisplay *ShowSummary(const QString &birthdayText);
+    // birthdays; nothing is shown when there is nothing to tell. True when it was shown.
+    bool ShowSummary(const QString &birthdayText);
+
+    // The timer that brings back the alarm of the entry with this ID; nullptr before its
+    // first alarm.
+    QTimer *repeatTimer(int id) const;
 
     // The list's file: "Done" in an alarm window saves the list to it at once, so the mark
     // survives a restart. Empty: nothing is saved.
     QString fileName;
     // Lets pending window messages run; tests replace it.
     std::function<void()> processEvents;
-    // Switches the tray icon to its alert images; does nothing when unset.
-    std::function<void()> showTrayAlert;
 
 private:
     void alarm(int position);
     void alarmClosed(int id, bool done);
     void repeat(int id);
-    TfrmDisplayPro *windowOf(int position);
+    QTimer &timerOf(int id);
+    void dropGone();
 
     TMyToDoItems &m_items;
+    ReminderDisplay &m_display;
+    std::map<int, std::unique_ptr<QTimer>> m_timers;
 };
 
 } // namespace zt

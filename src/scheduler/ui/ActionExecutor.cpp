@@ -1,7 +1,7 @@
 #include "scheduler/ui/ActionExecutor.h"
 
 #include "core/Log.h"
-#include "core/ui/DataModule.h"
+#include "core/ReminderDisplay.h"
 #include "platform/Error.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramRunner.h"
@@ -12,8 +12,6 @@
 #include "scheduler/MailAction.h"
 #include "scheduler/MyEvent.h"
 #include "scheduler/PurgeFolder.h"
-#include "scheduler/ui/MessageWindow.h"
-#include "scheduler/ui/ShutdownWindow.h"
 #include "timesync/TimeSync.h"
 
 #include <QCoreApplication>
@@ -52,10 +50,10 @@ void noSoundOutput(const QString &what)
 
 } // namespace
 
-TActionExecutor::TActionExecutor()
-    : confirmShutdown([](const QString &kindName) { return ConfirmShutdown(kindName); })
-    , sendMail(&SendEventMail)
+TActionExecutor::TActionExecutor(ReminderDisplay &display)
+    : sendMail(&SendEventMail)
     , synchronizeTime(&SynchronizeTime)
+    , m_display(display)
 {
 }
 
@@ -63,8 +61,7 @@ void TActionExecutor::ExecuteEvent(TMyEvent &event)
 {
     if (!event.Active)
         return;
-    if (TDM *dm = DM())
-        dm->ShowTrayAlert();
+    m_display.showTrayAlert();
     WriteLog(EventLogText(event));
     try {
         playSounds(event);
@@ -140,13 +137,12 @@ void TActionExecutor::runAction(TMyEvent &e)
 void TActionExecutor::runProgram(const TMyEvent &e)
 {
     const bool wait = ParamInt(e.Param5, 0) == 1;
-    TDM *dm = DM();
-    if (wait && dm)
-        dm->tmEvents.stop();
+    if (wait && pauseEvents)
+        pauseEvents(true);
     // The scheduler runs again however the start ends, an exception included.
-    const auto restart = qScopeGuard([wait, dm = QPointer<TDM>(dm)] {
-        if (wait && dm)
-            dm->tmEvents.start();
+    const auto restart = qScopeGuard([this, wait] {
+        if (wait && pauseEvents)
+            pauseEvents(false);
     });
     if (e.Param1.trimmed().isEmpty())
         return;
@@ -220,40 +216,14 @@ void TActionExecutor::endProgram(const QString &title)
         throw Error(QStringLiteral("Cannot close the window \"%1\"").arg(title));
 }
 
-void TActionExecutor::showMessage(TMyEvent &e)
+void TActionExecutor::showMessage(const TMyEvent &e)
 {
-    QCoreApplication::processEvents();
-    // A window that has been closed is on its way out and cannot be shown again.
-    QPointer<TfrmDisplay> window = qobject_cast<TfrmDisplay *>(e.MessageWindow.data());
-    if (!window || !window->isVisible()) {
-        window = new TfrmDisplay;
-        e.MessageWindow = window.data();
-    }
-    QCoreApplication::processEvents();
-    if (!window)
-        return;
-    window->EventID = e.ID();
-    QString text = e.Param1;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    window->setText(text);
-    window->setSlot(0);
-    window->tmClose.setInterval(MessageCloseSeconds(e.Param3) * 1000);
-    if (e.Param2 == QLatin1String("1"))
-        window->tmClose.start();
-    else
-        window->tmClose.stop();
-    // The message matters more than its look: an unreadable look is reported after the
-    // window is shown as it is.
-    QString lookError;
-    try {
-        window->ApplyLook(e.Param4, e.Param5);
-    } catch (const Error &error) {
-        lookError = error.message();
-    }
-    window->show();
-    window->raise();
-    if (!lookError.isEmpty())
-        throw Error(lookError);
+    m_display.showMessage({.eventId = e.ID(),
+        .text = e.Param1,
+        .closesItself = e.Param2 == QLatin1String("1"),
+        .closeSeconds = MessageCloseSeconds(e.Param3),
+        .font = e.Param4,
+        .panelStyle = e.Param5});
 }
 
 void TActionExecutor::shutDown(const TMyEvent &e)
@@ -262,7 +232,7 @@ void TActionExecutor::shutDown(const TMyEvent &e)
     const int kind = ParamInt(e.Param1, -1);
     if (kind < 0 || kind > 3)
         return;
-    if (!confirmShutdown(QString::fromLatin1(kKindNames[kind])))
+    if (!m_display.confirmShutdown(QString::fromLatin1(kKindNames[kind])))
         return;
     SessionControl &session = sessionControl();
     switch (kind) {

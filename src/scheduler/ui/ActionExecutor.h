@@ -7,7 +7,7 @@
 
 namespace zt {
 
-struct ProgramStart;
+class ReminderDisplay;
 
 // The executor of the program: for an active event, the tray alert, the log line, the
 // event's sounds and then its action. Errors of an action are shown as "Error" notices and
@@ -23,12 +23,15 @@ struct ProgramStart;
 // - A shutdown kind outside 0..3 asks nothing and does nothing; kind 3 powers off.
 class TActionExecutor final : public EventExecutor {
 public:
-    TActionExecutor();
+    // Messages, the shutdown question and the tray alert go to the display.
+    explicit TActionExecutor(ReminderDisplay &display);
 
     void ExecuteEvent(TMyEvent &event) override;
 
+    // Stops (true) and starts again (false) the scheduler's timer while a started program is
+    // waited for; unset: the scheduler is not stopped.
+    std::function<void(bool paused)> pauseEvents;
     // The steps that reach the machine through seams of their own; tests replace them.
-    std::function<bool(const QString &kindName)> confirmShutdown;
     std::function<void(const TMyEvent &event)> sendMail;
     std::function<void()> synchronizeTime;
 
@@ -42,10 +45,12 @@ private:
     void runProgram(const TMyEvent &event);
     void applyOpenAs(qint64 pid, int openAs);
     void endProgram(const QString &title);
-    void showMessage(TMyEvent &event);
+    void showMessage(const TMyEvent &event);
     void shutDown(const TMyEvent &event);
     void purge(const QString &param1);
     void openLink(const QString &address);
+
+    ReminderDisplay &m_display;
 };
 
 } // namespace zt

@@ -1,11 +1,11 @@
 #include "scheduler/ui/AlarmWindow.h"
 
+#include "controls/ui/WindowDragger.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/TextLimits.h"
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/ui/ScreenSlots.h"
-#include "scheduler/ui/WindowDragger.h"
 
 #include <QAction>
 #include <QCloseEvent>

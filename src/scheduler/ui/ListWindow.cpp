@@ -1,10 +1,10 @@
 #include "scheduler/ui/ListWindow.h"
 
 #include "controls/ui/CalendarWidget.h"
+#include "controls/ui/WindowDragger.h"
 #include "core/Color.h"
 #include "core/TextLimits.h"
 #include "platform/Clock.h"
-#include "scheduler/ui/WindowDragger.h"
 
 #include <QCollator>
 #include <QGuiApplication>

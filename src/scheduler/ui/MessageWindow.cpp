@@ -1,13 +1,11 @@
 #include "scheduler/ui/MessageWindow.h"
 
+#include "controls/ui/WindowDragger.h"
 #include "core/Encodings.h"
 #include "core/Language.h"
 #include "core/TextLimits.h"
-#include "core/ui/DataModule.h"
-#include "scheduler/MyEvents.h"
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/ui/ScreenSlots.h"
-#include "scheduler/ui/WindowDragger.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -206,18 +204,11 @@ void TfrmDisplay::ReleaseWindow()
 
 void TfrmDisplay::freeSelf()
 {
-    if (Summary) {
-        if (TDM *dm = DM()) {
-            connect(
-                &dm->tmFreeInfoForm, &QTimer::timeout, this, &QObject::deleteLater, Qt::SingleShotConnection);
-            dm->tmFreeInfoForm.start();
-            return;
-        }
-    } else {
-        TMyEvents &events = MyEvents();
-        const int position = events.IndexOfID(EventID);
-        if (position >= 0 && events.Items(position).MessageWindow.data() == this)
-            events.ReleaseEventWindow(position);
+    // The summary waits for its timer, which a click on the tooltip also starts.
+    if (Summary && FreeTimer) {
+        connect(FreeTimer, &QTimer::timeout, this, &QObject::deleteLater, Qt::SingleShotConnection);
+        FreeTimer->start();
+        return;
     }
     deleteLater();
 }

@@ -2,6 +2,7 @@
 
 #include "controls/ui/PanelWidget.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -30,7 +31,8 @@ public:
 
     bool SlideOut = false; // slide down off the screen when the timer closes a bottom slot
     int EventID = -1;
-    bool Summary = false; // the start-up summary: freed through the data module's timer
+    bool Summary = false; // the start-up summary: freed when FreeTimer next fires
+    QPointer<QTimer> FreeTimer;
 
     // A CR alone or CR LF breaks the line. A long text shows only its ShownText part.
     void setText(const QString &text);
@@ -50,9 +52,9 @@ public:
     // throw zt::Error and leave the look as it was.
     void ApplyLook(const QString &fontText, const QString &panelStyleText);
 
-    // Gives the slot back, stops the timer, hides the window and frees it: the summary 100 ms
-    // later through the data module, an event's window (and the event's reference to it) once
-    // the current handler has returned. Only the first call does anything.
+    // Gives the slot back, stops the timer, hides the window and frees it: the summary when
+    // FreeTimer fires, any other once the current handler has returned. Only the first call
+    // does anything.
     void ReleaseWindow();
 
 protected:

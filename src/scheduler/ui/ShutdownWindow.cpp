@@ -1,7 +1,7 @@
 #include "scheduler/ui/ShutdownWindow.h"
 
+#include "controls/ui/WindowDragger.h"
 #include "core/Language.h"
-#include "scheduler/ui/WindowDragger.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
