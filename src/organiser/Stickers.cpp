@@ -60,19 +60,7 @@ void writeSticker(const TMySticker &s, SectionWriter &w)
     w.integer("StickerAlpValue", s.AlpValue);
 }
 
-void disposeWindow(OwnedWindow &window)
-{
-    if (window && g_windows)
-        g_windows->release(window.get());
-    window.reset();
-}
-
 } // namespace
-
-TMySticker::~TMySticker()
-{
-    disposeWindow(Window);
-}
 
 void SetStickerWindows(StickerWindows *windows)
 {
@@ -84,26 +72,54 @@ StickerWindows *InstalledStickerWindows()
     return g_windows;
 }
 
+TMyStickers::~TMyStickers()
+{
+    Clear();
+}
+
+void TMyStickers::Remove(int position)
+{
+    dispose(position);
+    TCollection::Remove(position);
+}
+
+void TMyStickers::Clear()
+{
+    disposeAll();
+    TCollection::Clear();
+}
+
+void TMyStickers::dispose(int position)
+{
+    const int id = IDOf(position);
+    if (m_shownBy)
+        m_shownBy->dispose(*this, id);
+}
+
+void TMyStickers::disposeAll()
+{
+    for (int p = 0; p < Count(); ++p)
+        dispose(p);
+}
+
 void TMyStickers::ShowSticker(int position)
 {
-    TMySticker &s = Items(position);
+    const TMySticker &s = Items(position);
     if (!s.Active) {
-        disposeWindow(s.Window);
+        dispose(position);
         return;
     }
     if (!g_windows)
         return;
-    if (!s.Window)
-        s.Window.reset(g_windows->create(*this, IDOf(position)));
-    ApplySticker(position);
-    g_windows->show(s.Window.get());
+    m_shownBy = g_windows;
+    g_windows->show(*this, IDOf(position), s);
 }
 
 void TMyStickers::ApplySticker(int position)
 {
-    TMySticker &s = Items(position);
-    if (s.Window && g_windows)
-        g_windows->apply(s.Window.get(), IDOf(position), s);
+    const TMySticker &s = Items(position);
+    if (g_windows)
+        g_windows->apply(*this, IDOf(position), s);
 }
 
 void TMyStickers::ShowAllStickers()
@@ -115,13 +131,15 @@ void TMyStickers::ShowAllStickers()
 void TMyStickers::StoreStickerGeometry(int position)
 {
     TMySticker &s = Items(position);
-    if (!s.Window || !g_windows)
+    if (!g_windows)
         return;
-    const QRect r = g_windows->geometry(s.Window.get());
-    s.DialogWidth = r.width();
-    s.DialogHeight = r.height();
-    s.DialogLeft = r.left();
-    s.DialogTop = r.top();
+    const std::optional<QRect> r = g_windows->geometry(*this, IDOf(position));
+    if (!r)
+        return;
+    s.DialogWidth = r->width();
+    s.DialogHeight = r->height();
+    s.DialogLeft = r->left();
+    s.DialogTop = r->top();
 }
 
 void TMyStickers::SaveToFile(const QString &path) const
@@ -145,6 +163,7 @@ void TMyStickers::LoadFromFile(const QString &path)
         items.push_back(std::move(s));
     });
     // The old records go with their windows.
+    disposeAll();
     Replace(std::move(items));
 }
 

@@ -2,22 +2,17 @@
 
 #include "core/Collection.h"
 #include "core/Color.h"
-#include "organiser/OwnedWindow.h"
 
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace zt {
 
 // One sticker: a small borderless note on the desktop with its own text, font and colours.
+// Its window lives with the windows (StickerWindows), by the record's ID.
 struct TMySticker {
-    TMySticker() = default;
-    // Lets go of the window, if any, so it never acts on a record that is gone.
-    ~TMySticker();
-    TMySticker(const TMySticker &) = delete;
-    TMySticker &operator=(const TMySticker &) = delete;
-
     bool Deleted = false; // never written; the section is erased at every save
     bool Active = true; // shown, with a window
     QString Text;
@@ -34,9 +29,6 @@ struct TMySticker {
     bool Move = false; // position locked
     int BrdWidth = 0;
     int AlpValue = 0; // transparency in percent, 0 = opaque
-
-    // The sticker's window while it is shown; run time only.
-    OwnedWindow Window;
 };
 
 class TMyStickers;
@@ -47,16 +39,17 @@ class TMyStickers;
 class StickerWindows {
 public:
     virtual ~StickerWindows() = default;
-    // A new hidden window for the record with this ID in the collection.
-    virtual QObject *create(TMyStickers &stickers, int id) = 0;
-    // Pushes every setting of the record into its window.
-    virtual void apply(QObject *window, int id, const TMySticker &sticker) = 0;
-    virtual void show(QObject *window) = 0;
-    // Left and top of the window on the screen, width and height of its client area.
-    virtual QRect geometry(const QObject *window) const = 0;
-    // The record drops the window (it is deleted later): it must hide and stop acting on the
-    // collection at once.
-    virtual void release(QObject *window) = 0;
+    // Shows the window of the record with this ID in the collection, made when it has none,
+    // with every setting of the record.
+    virtual void show(TMyStickers &stickers, int id, const TMySticker &sticker) = 0;
+    // Pushes every setting of the record into its window; nothing without one.
+    virtual void apply(const TMyStickers &stickers, int id, const TMySticker &sticker) = 0;
+    // Left and top of the window on the screen, width and height of its client area; none
+    // without a window.
+    virtual std::optional<QRect> geometry(const TMyStickers &stickers, int id) const = 0;
+    // The record's window goes (it is deleted later): it must hide and stop acting on the
+    // collection at once. Nothing without one.
+    virtual void dispose(const TMyStickers &stickers, int id) = 0;
 };
 
 // nullptr uninstalls.
@@ -65,6 +58,15 @@ StickerWindows *InstalledStickerWindows();
 
 class TMyStickers : public TCollection<TMySticker> {
 public:
+    TMyStickers() = default;
+    // The windows of the records go with them.
+    ~TMyStickers();
+    TMyStickers(const TMyStickers &) = delete;
+    TMyStickers &operator=(const TMyStickers &) = delete;
+
+    void Remove(int position);
+    void Clear();
+
     // Active: creates the window when there is none, applies the settings and shows it.
     // Inactive: disposes of the window, if any.
     void ShowSticker(int position);
@@ -79,6 +81,14 @@ public:
     // Replaces the records by the file's; a missing file gives none. Windows are not created
     // (ShowAllStickers does that). An unreadable file throws zt::Error and changes nothing.
     void LoadFromFile(const QString &path);
+
+private:
+    void dispose(int position);
+    void disposeAll();
+
+    // The windows that showed records of this collection: they are let go through it even
+    // when it is no longer installed.
+    StickerWindows *m_shownBy = nullptr;
 };
 
 // The program's stickers, for the whole run.

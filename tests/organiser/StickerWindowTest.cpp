@@ -75,7 +75,11 @@ protected:
         s.BrdWidth = 2;
         s.AlpValue = 10;
         stickers.ShowSticker(stickers.Count() - 1);
-        return s.Window.as<TfrmBoxSticker>();
+        return windowOf(stickers.Count() - 1);
+    }
+    TfrmBoxSticker *windowOf(int position) const
+    {
+        return StickerWindowOf(stickers, stickers.IDOf(position));
     }
     IniFile file() const { return IniFile(Options().StickersFile); }
     QString saved(const char *section, const char *key) const
@@ -103,12 +107,12 @@ TEST_F(StickerWindow, ShowStickerCreatesTheWindowForActiveStickersAndDisposesOfI
 
     // Showing again keeps the window.
     stickers.ShowSticker(0);
-    EXPECT_EQ(stickers.Items(0).Window.get(), w);
+    EXPECT_EQ(windowOf(0), w);
 
     const QPointer<TfrmBoxSticker> gone(w);
     stickers.Items(0).Active = false;
     stickers.ShowSticker(0);
-    EXPECT_FALSE(stickers.Items(0).Window);
+    EXPECT_EQ(windowOf(0), nullptr);
     EXPECT_FALSE(w->isVisible());
     runDeferredDeletes();
     EXPECT_TRUE(gone.isNull());
@@ -219,7 +223,7 @@ TEST_F(StickerWindow, HideStoresThePlaceAndSaves)
     w->mnuHide->trigger();
     const TMySticker &s = stickers.Items(0);
     EXPECT_FALSE(s.Active);
-    EXPECT_FALSE(s.Window);
+    EXPECT_EQ(windowOf(0), nullptr);
     EXPECT_EQ(QRect(s.DialogLeft, s.DialogTop, s.DialogWidth, s.DialogHeight), QRect(70, 80, 150, 90));
     EXPECT_EQ(saved("Sticker0", "StickerActive"), QStringLiteral("0"));
     EXPECT_EQ(saved("Sticker0", "StickerBoxLeft"), QStringLiteral("70"));
@@ -233,7 +237,7 @@ TEST_F(StickerWindow, DeleteFromTheWindowDropsTheSectionAtOnce)
     first->mnuDelete->trigger();
     EXPECT_EQ(stickers.Count(), 3);
     EXPECT_TRUE(stickers.Items(0).Deleted);
-    EXPECT_FALSE(stickers.Items(0).Window);
+    EXPECT_EQ(windowOf(0), nullptr);
     EXPECT_EQ(saved("Config", "count"), QStringLiteral("3"));
     EXPECT_FALSE(file().sectionExists(QStringLiteral("Sticker0")));
 

@@ -258,7 +258,6 @@ TEST(StickerCollection, WindowOperationsDoNothingWithoutTheWindowLibrary)
     stickers.ShowAllStickers();
     stickers.ApplySticker(0);
     stickers.StoreStickerGeometry(0);
-    EXPECT_FALSE(s.Window);
     EXPECT_EQ(s.DialogWidth, 123);
     OpenStickerEditor(true); // no editor yet: nothing happens
 }

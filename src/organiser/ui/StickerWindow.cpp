@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace zt {
 
@@ -42,31 +45,49 @@ QString displayText(const QString &text)
 
 class StickerWindowsImpl final : public StickerWindows {
 public:
-    QObject *create(TMyStickers &stickers, int id) override { return new TfrmBoxSticker(stickers, id); }
-    void apply(QObject *window, int id, const TMySticker &sticker) override
+    void show(TMyStickers &stickers, int id, const TMySticker &sticker) override
     {
-        if (auto *w = qobject_cast<TfrmBoxSticker *>(window))
+        QPointer<TfrmBoxSticker> &w = m_windows[{&stickers, id}];
+        if (!w)
+            w = new TfrmBoxSticker(stickers, id);
+        w->Apply(id, sticker);
+        w->ShowWindow();
+    }
+    void apply(const TMyStickers &stickers, int id, const TMySticker &sticker) override
+    {
+        if (TfrmBoxSticker *w = find(stickers, id))
             w->Apply(id, sticker);
     }
-    void show(QObject *window) override
+    std::optional<QRect> geometry(const TMyStickers &stickers, int id) const override
     {
-        if (auto *w = qobject_cast<TfrmBoxSticker *>(window))
-            w->ShowWindow();
+        const TfrmBoxSticker *w = find(stickers, id);
+        if (!w)
+            return std::nullopt;
+        return QRect(w->x(), w->y(), w->width(), w->height());
     }
-    QRect geometry(const QObject *window) const override
+    void dispose(const TMyStickers &stickers, int id) override
     {
-        const auto *w = qobject_cast<const TfrmBoxSticker *>(window);
-        return w ? QRect(w->x(), w->y(), w->width(), w->height()) : QRect();
-    }
-    void release(QObject *window) override
-    {
-        // Records that outlive the application (the program's collection at exit) leave
-        // their windows alone.
-        if (!QCoreApplication::instance())
+        const auto it = m_windows.find({&stickers, id});
+        if (it == m_windows.end())
             return;
-        if (auto *w = qobject_cast<TfrmBoxSticker *>(window))
-            w->Detach();
+        QPointer<TfrmBoxSticker> w = it->second;
+        m_windows.erase(it);
+        // Collections that outlive the application (the program's at exit) leave their
+        // windows alone.
+        if (!w || !QCoreApplication::instance())
+            return;
+        w->Detach();
+        // Later, not now: the window may be the one whose command asked for this.
+        w->deleteLater();
     }
+    TfrmBoxSticker *find(const TMyStickers &stickers, int id) const
+    {
+        const auto it = m_windows.find({&stickers, id});
+        return it == m_windows.end() ? nullptr : it->second.data();
+    }
+
+private:
+    std::map<std::pair<const TMyStickers *, int>, QPointer<TfrmBoxSticker>> m_windows;
 };
 
 } // namespace
@@ -457,11 +478,25 @@ bool TfrmBoxSticker::panelMouse(QEvent *event)
     }
 }
 
+namespace {
+
+StickerWindowsImpl *theWindows()
+{
+    // Never destroyed: collections may let go of their windows until the very end of the run.
+    static StickerWindowsImpl *const windows = new StickerWindowsImpl;
+    return windows;
+}
+
+} // namespace
+
 void InstallStickerWindows()
 {
-    // Never destroyed: records may let go of their windows until the very end of the run.
-    static StickerWindowsImpl *const windows = new StickerWindowsImpl;
-    SetStickerWindows(windows);
+    SetStickerWindows(theWindows());
+}
+
+TfrmBoxSticker *StickerWindowOf(const TMyStickers &stickers, int id)
+{
+    return theWindows()->find(stickers, id);
 }
 
 QString ClipboardText()

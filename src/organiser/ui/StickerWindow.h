@@ -103,6 +103,8 @@ private:
 
 // Puts the sticker windows under the records; the program calls it once at start-up.
 void InstallStickerWindows();
+// The window of the record with this ID in the collection; nullptr when it has none.
+TfrmBoxSticker *StickerWindowOf(const TMyStickers &stickers, int id);
 
 // The text on the clipboard, up to its first NUL; empty when there is none.
 QString ClipboardText();
