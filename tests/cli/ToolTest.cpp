@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -190,4 +191,19 @@ TEST_F(ZentickTool, HelpListsExactlyTheSubcommandsTheTableCovers)
     const Outcome unknown = runTool({QStringLiteral("nosuch")}, data.path());
     EXPECT_EQ(unknown.code, 2);
     EXPECT_TRUE(unknown.err.contains(QLatin1String("unknown command 'nosuch'")));
+}
+
+// The shipped themes are what the generator writes today, byte for byte.
+TEST_F(ZentickTool, ThemeGenWritesTheShippedThemes)
+{
+    ASSERT_EQ(runTool({QStringLiteral("theme-gen"), QStringLiteral("themes")}, data.path()).code, 0);
+    const QDir shipped(QStringLiteral(ZT_SOURCE_DIR "/themes"));
+    const QDir written(data.file(QStringLiteral("themes")));
+    const QStringList names = written.entryList(QDir::Files);
+    EXPECT_EQ(shipped.entryList(QDir::Files), names);
+    for (const QString &name : names) {
+        QFile a(shipped.filePath(name)), b(written.filePath(name));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_TRUE(a.readAll() == b.readAll()) << name.toStdString() << " differs from theme-gen's";
+    }
 }
