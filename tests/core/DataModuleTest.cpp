@@ -1,5 +1,6 @@
 #include "core/ui/DataModule.h"
 #include "core/Options.h"
+#include "core/ui/MessageBoxes.h"
 #include "support/App.h"
 #include "support/Fakes.h"
 
@@ -34,20 +35,17 @@ TEST(DataModule, CloseProgramAsksOnlyWhenConfirmExitIsOn)
     app();
     test::TestData data;
     TDM dm;
-    int asked = 0;
-    bool answer = false;
-    dm.confirmClose = [&] {
-        ++asked;
-        return answer;
-    };
     Options().ConfirmExit = true;
+    TMessageBox::setNextAnswer(QMessageBox::Cancel);
     EXPECT_FALSE(closeEndsLoop(dm)) << "Cancel keeps the program running";
-    answer = true;
+    EXPECT_EQ(TMessageBox::lastAnsweredText(), QStringLiteral("Close program ?"));
+    TMessageBox::setNextAnswer(QMessageBox::Ok);
     EXPECT_TRUE(closeEndsLoop(dm));
-    EXPECT_EQ(asked, 2);
     Options().ConfirmExit = false;
+    // Were the program to ask, this answer would keep it running.
+    TMessageBox::setNextAnswer(QMessageBox::Cancel);
     EXPECT_TRUE(closeEndsLoop(dm));
-    EXPECT_EQ(asked, 2);
+    TMessageBox::setNextAnswer(QMessageBox::NoButton);
 }
 
 // Like a to-do alarm window, which is kept for its next repeat.

@@ -1,5 +1,6 @@
 #include "core/ui/MenuCommands.h"
 #include "core/ui/DataModule.h"
+#include "core/ui/WindowHub.h"
 #include "platform/Launcher.h"
 #include "platform/WindowManager.h"
 #include "support/App.h"
@@ -133,11 +134,12 @@ TEST(MenuCommands, ConnectMenuCommandsEnablesAndRunsTheItems)
     FakeLauncher launcher;
     FakeWindowManager wm;
     TDM dm;
+    TWindowHub hub;
     const QList<QAction *> items
-        = {dm.mnuSystemDateTime, dm.mnuMinimizeAllwindows, dm.mnuHomepage, dm.mnuBagreport, dm.mnuAbout};
+        = {dm.mnuSystemDateTime, dm.mnuMinimizeAllwindows, dm.mnuHomepage, dm.mnuBagreport};
     for (QAction *a : items)
         EXPECT_FALSE(a->isEnabled());
-    ConnectMenuCommands(dm);
+    ConnectMenuCommands(dm, hub, launcher, wm);
     for (QAction *a : items)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 
@@ -167,11 +169,57 @@ TEST(MenuCommands, ConnectMenuCommandsEnablesAndRunsTheItems)
     EXPECT_EQ(notices.lastSeconds, 4);
 }
 
+TEST(MenuCommands, WindowItemsOpenTheirWindowThroughTheHubAndOthersStayDisabled)
+{
+    test::app();
+    FakeLauncher launcher;
+    FakeWindowManager wm;
+    TDM dm;
+    TWindowHub hub;
+    QStringList made;
+    // Every other item has a window, so both kinds are seen.
+    bool withWindow = true;
+    QList<QAction *> without;
+    for (const auto &[action, name] : MenuWindows(dm)) {
+        if (withWindow)
+            hub.add(QString::fromLatin1(name), [&made, name = QString::fromLatin1(name)] {
+                made << name;
+                auto *w = new QWidget;
+                w->setObjectName(name);
+                return w;
+            });
+        else
+            without << action;
+        withWindow = !withWindow;
+    }
+    ConnectMenuCommands(dm, hub, launcher, wm);
+
+    QStringList expected;
+    for (const auto &[action, name] : MenuWindows(dm)) {
+        EXPECT_EQ(action->isEnabled(), !without.contains(action)) << name;
+        if (!action->isEnabled())
+            continue;
+        action->trigger();
+        action->trigger(); // raises the open window
+        expected << QString::fromLatin1(name);
+        QWidget *open = hub.window(QString::fromLatin1(name));
+        ASSERT_NE(open, nullptr) << name;
+        EXPECT_EQ(open->objectName(), QString::fromLatin1(name));
+        EXPECT_TRUE(open->isVisible());
+    }
+    EXPECT_EQ(made, expected);
+}
+
 TEST(MenuCommands, AboutShowsNameVersionAndDisclaimerAndCloses)
 {
     test::app();
     TDM dm;
-    ConnectMenuCommands(dm);
+    TWindowHub hub;
+    FakeLauncher launcher;
+    FakeWindowManager wm;
+    hub.add(
+        QStringLiteral("about"), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
+    ConnectMenuCommands(dm, hub, launcher, wm);
     QString name, version, disclaimer;
     bool hadClose = false;
     QTimer::singleShot(0, [&] {

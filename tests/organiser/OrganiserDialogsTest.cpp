@@ -4,12 +4,14 @@
 #include "organiser/ui/Birthdays.h"
 #include "organiser/ui/CategoryDialog.h"
 #include "organiser/ui/NoteDialog.h"
+#include "platform/Error.h"
 #include "scheduler/ui/ListWindow.h"
 #include "support/Fakes.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -57,7 +59,7 @@ TEST_F(NotesDialog, EditsAndEscapeCloses)
     notes.AddNote(QStringLiteral("b"), QStringLiteral("text b"), 0);
     {
         TfrmTavrelNoteDetail dialog(notes, path);
-        dialog.setEditMode(1);
+        dialog.setEditMode(notes.IDOf(1));
         EXPECT_EQ(dialog.txtNoteText->toPlainText(), QStringLiteral("text b"));
         dialog.show();
         dialog.txtNoteText->setFocus();
@@ -67,7 +69,7 @@ TEST_F(NotesDialog, EditsAndEscapeCloses)
         EXPECT_EQ(notes.Items(1).Text, QStringLiteral("text b"));
     }
     TfrmTavrelNoteDetail dialog(notes, path);
-    dialog.setEditMode(1);
+    dialog.setEditMode(notes.IDOf(1));
     dialog.show();
     dialog.txtNoteName->setFocus();
     dialog.txtNoteName->setText(QStringLiteral("renamed"));
@@ -76,6 +78,30 @@ TEST_F(NotesDialog, EditsAndEscapeCloses)
     EXPECT_EQ(notes.Count(), 2);
     EXPECT_EQ(notes.Items(1).Name, QStringLiteral("renamed"));
     EXPECT_EQ(notes.Items(1).RootID, 3);
+}
+
+TEST_F(NotesDialog, SaveWritesBackToTheNoteWithTheIDWhereverItMoved)
+{
+    for (const char *name : {"a", "b", "c"})
+        notes.AddNote(QString::fromLatin1(name), QString(), 0);
+    TfrmTavrelNoteDetail dialog(notes, path);
+    dialog.setEditMode(notes.IDOf(2));
+    EXPECT_EQ(dialog.txtNoteName->text(), QStringLiteral("c"));
+    dialog.txtNoteName->setText(QStringLiteral("c2"));
+    EXPECT_EQ(notes.Items(2).Name, QStringLiteral("c")) << "nothing is written before Save";
+    notes.Remove(0);
+    dialog.cmdSave->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(notes.Items(0).Name, QStringLiteral("b"));
+    EXPECT_EQ(notes.Items(1).Name, QStringLiteral("c2"));
+
+    // A note removed while its dialog is open is not written into another's place.
+    dialog.setEditMode(notes.IDOf(1));
+    notes.Remove(1);
+    dialog.cmdSave->click();
+    ASSERT_EQ(notes.Count(), 1);
+    EXPECT_EQ(notes.Items(0).Name, QStringLiteral("b"));
+    EXPECT_THROW(dialog.setEditMode(99), Error);
 }
 
 TEST(CategoryDialog, EnterAcceptsEscapeCancels)

@@ -3,9 +3,9 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/ui/MessageBoxes.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace zt {
 
@@ -15,10 +15,7 @@ TDM *g_dm = nullptr;
 bool askCloseProgram()
 {
     const QString text = Lang("actions", "Close program") + QStringLiteral(" ?");
-    QMessageBox box(QMessageBox::Question, text, text, QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return box.exec() != QMessageBox::Cancel;
+    return TMessageBox::question(nullptr, text, text) != QMessageBox::Cancel;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/ui/DataModule.h"
+#include "core/ui/WindowHub.h"
 #include "platform/Launcher.h"
 #include "platform/WindowManager.h"
 
@@ -22,10 +23,10 @@ const char *const kBugReportUrl = "mailto:support@zentick.example.org?subject=Ze
 
 namespace {
 
-void openAddress(const char *address)
+void openAddress(Launcher &launcher, const char *address)
 {
     const QUrl url(QString::fromLatin1(address));
-    if (!launcher().openUrl(url))
+    if (!launcher.openUrl(url))
         ShowNotification(
             QStringLiteral("Error"), QStringLiteral("Cannot open %1").arg(url.toDisplayString()), 4);
 }
@@ -58,27 +59,26 @@ std::optional<TCommandLine> SystemDateTimeCommand(const std::function<bool(const
     return std::nullopt;
 }
 
-void SystemDateTime()
+void SystemDateTime(Launcher &l)
 {
-    Launcher &l = launcher();
     const auto command = SystemDateTimeCommand([&l](const QString &p) { return l.programExists(p); });
     if (command)
         l.startDetached(command->program, command->arguments);
 }
 
-void MinimizeAllWindows()
+void MinimizeAllWindows(WindowManager &manager)
 {
-    zt::MinimizeAllWindows(windowManager(), OwnWindowIds(), QCoreApplication::applicationPid());
+    zt::MinimizeAllWindows(manager, OwnWindowIds(), QCoreApplication::applicationPid());
 }
 
-void OpenHomePage()
+void OpenHomePage(Launcher &launcher)
 {
-    openAddress(kHomePageUrl);
+    openAddress(launcher, kHomePageUrl);
 }
 
-void OpenBugReport()
+void OpenBugReport(Launcher &launcher)
 {
-    openAddress(kBugReportUrl);
+    openAddress(launcher, kBugReportUrl);
 }
 
 QDialog *CreateAboutWindow(QWidget *parent)
@@ -112,26 +112,39 @@ QDialog *CreateAboutWindow(QWidget *parent)
     return dialog;
 }
 
-void ShowAbout(QWidget *parent)
+void ConnectMenuCommands(TDM &dm, TWindowHub &windows, Launcher &launcher, WindowManager &manager)
 {
-    QDialog *dialog = CreateAboutWindow(parent);
-    dialog->exec();
-    delete dialog;
-}
-
-void ConnectMenuCommands(TDM &dm)
-{
-    const std::pair<QAction *, void (*)()> commands[] = {
-        {dm.mnuSystemDateTime, &SystemDateTime},
-        {dm.mnuMinimizeAllwindows, &MinimizeAllWindows},
-        {dm.mnuHomepage, &OpenHomePage},
-        {dm.mnuBagreport, &OpenBugReport},
-        {dm.mnuAbout, [] { ShowAbout(); }},
+    const std::pair<QAction *, std::function<void()>> commands[] = {
+        {dm.mnuSystemDateTime, [&launcher] { SystemDateTime(launcher); }},
+        {dm.mnuMinimizeAllwindows, [&manager] { MinimizeAllWindows(manager); }},
+        {dm.mnuHomepage, [&launcher] { OpenHomePage(launcher); }},
+        {dm.mnuBagreport, [&launcher] { OpenBugReport(launcher); }},
     };
     for (const auto &[action, command] : commands) {
         QObject::connect(action, &QAction::triggered, &dm, command);
         action->setEnabled(true);
     }
+    // Items whose window the program does not have yet stay disabled.
+    for (const auto &[action, name] : MenuWindows(dm)) {
+        if (!windows.has(QString::fromLatin1(name)))
+            continue;
+        QObject::connect(action, &QAction::triggered, &windows,
+            [&windows, name = QString::fromLatin1(name)] { windows.open(name); });
+        action->setEnabled(true);
+    }
+}
+
+std::vector<std::pair<QAction *, const char *>> MenuWindows(const TDM &dm)
+{
+    return {
+        {dm.mnuTask, WindowName::Events},
+        {dm.mnuCalendar, WindowName::Calendar},
+        {dm.mnuStopwatch, WindowName::Stopwatch},
+        {dm.mnuDatesDifferences, WindowName::DatesDifference},
+        {dm.mnuBirthdays, WindowName::Birthdays},
+        {dm.mnuOptions, WindowName::Options},
+        {dm.mnuAbout, WindowName::About},
+    };
 }
 
 } // namespace zt

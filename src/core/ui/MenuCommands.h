@@ -5,13 +5,19 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class QAction;
 class QDialog;
 class QWidget;
 
 namespace zt {
 
+class Launcher;
 class TDM;
+class TWindowHub;
+class WindowManager;
 
 // The program's own addresses behind "Home page" and "Bag report".
 extern const char *const kHomePageUrl;
@@ -28,19 +34,22 @@ struct TCommandLine {
 // in the first terminal found. nullopt when the machine has none of them.
 std::optional<TCommandLine> SystemDateTimeCommand(const std::function<bool(const QString &)> &programExists);
 
-// The popup-menu commands. Each runs through the platform's launcher and window manager, so
-// tests put fakes there.
-void SystemDateTime(); // failures are ignored
-void MinimizeAllWindows(); // every other program's ordinary window
-void OpenHomePage(); // failures are shown as an "Error" notice
-void OpenBugReport();
-void ShowAbout(QWidget *parent = nullptr); // modal
+// The popup-menu commands, run through the launcher or window manager given.
+void SystemDateTime(Launcher &launcher); // failures are ignored
+void MinimizeAllWindows(WindowManager &manager); // every other program's ordinary window
+void OpenHomePage(Launcher &launcher); // failures are shown as an "Error" notice
+void OpenBugReport(Launcher &launcher);
 
 // The About window: the program's name, version, a short disclaimer and Close.
 QDialog *CreateAboutWindow(QWidget *parent = nullptr);
 
-// Connects "System DateTime", "Minimize All Windows", "Home page", "Bag report" and "About"
-// of the popup menu to their commands and enables them.
-void ConnectMenuCommands(TDM &dm);
+// The menu items that open a window, with the window's name in the hub.
+std::vector<std::pair<QAction *, const char *>> MenuWindows(const TDM &dm);
+
+// Connects "System DateTime", "Minimize All Windows", "Home page" and "Bag report" of the
+// popup menu to their commands, and the window items to the hub's windows of MenuWindows(),
+// and enables them. Window items whose name the hub does not have yet stay disabled, so the
+// hub's entries come first.
+void ConnectMenuCommands(TDM &dm, TWindowHub &windows, Launcher &launcher, WindowManager &manager);
 
 } // namespace zt

@@ -2,10 +2,8 @@
 
 #include "core/Language.h"
 #include "core/Log.h"
-#include "organiser/Notes.h"
 #include "platform/Error.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,25 +14,20 @@
 namespace zt {
 
 TfrmTavrelNoteDetail::TfrmTavrelNoteDetail(TMyNotes &notes, const QString &notesPath, QWidget *parent)
-    : QDialog(parent)
-    , txtNoteName(new QLineEdit(this))
-    , txtNoteText(new QPlainTextEdit(this))
-    , cmdSave(new QPushButton(Lang("actions", "Save"), this))
-    , cmdClose(new QPushButton(Lang("actions", "Close"), this))
+    : TEditorDialog("frmTavrelNoteDetail", QSize(380, 300), parent)
+    , txtNoteName(NamedControl<QLineEdit>(this, "txtNoteName"))
+    , txtNoteText(NamedControl<QPlainTextEdit>(this, "txtNoteText"))
+    , cmdSave(NamedControl<QPushButton>(this, "cmdSave", Lang("actions", "Save")))
+    , cmdClose(NamedControl<QPushButton>(this, "cmdClose", Lang("actions", "Close")))
     , m_notes(notes)
     , m_path(notesPath)
+    , m_note(notes)
 {
-    setObjectName(QStringLiteral("frmTavrelNoteDetail"));
     setWindowTitle(Lang("interface", "Details"));
     setModal(true);
-    resize(380, 300);
 
-    txtNoteName->setObjectName(QStringLiteral("txtNoteName"));
-    txtNoteText->setObjectName(QStringLiteral("txtNoteText"));
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdSave->setDefault(true);
-    connect(cmdSave, &QPushButton::clicked, this, &TfrmTavrelNoteDetail::apply);
+    connect(cmdSave, &QPushButton::clicked, this, &TEditorDialog::applyAndClose);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     // The text field would take Enter as a line break and keep it from the dialog.
     txtNoteText->installEventFilter(this);
@@ -43,16 +36,12 @@ TfrmTavrelNoteDetail::TfrmTavrelNoteDetail(TMyNotes &notes, const QString &notes
     nameLabel->setBuddy(txtNoteName);
     auto *textLabel = new QLabel(Lang("interface", "Content"), this);
     textLabel->setBuddy(txtNoteText);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(nameLabel);
     layout->addWidget(txtNoteName);
     layout->addWidget(textLabel);
     layout->addWidget(txtNoteText, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({cmdSave, cmdClose}));
 
     setNewMode(0);
 }
@@ -63,37 +52,47 @@ void TfrmTavrelNoteDetail::setNewMode(int parentRootId)
 {
     m_new = true;
     m_parent = parentRootId;
-    m_position = -1;
-    txtNoteName->setText(QStringLiteral("{new}"));
-    txtNoteText->setPlainText(QStringLiteral("{new}"));
+    m_newName = m_newText = QStringLiteral("{new}");
+    load();
 }
 
-void TfrmTavrelNoteDetail::setEditMode(int position)
+void TfrmTavrelNoteDetail::setEditMode(int id)
 {
-    const TMyNote &note = m_notes.Items(position); // throws for a position out of range
+    if (!m_note.load(id))
+        throw Error(QStringLiteral("No note with ID %1").arg(id));
     m_new = false;
-    m_position = position;
-    txtNoteName->setText(note.Name);
-    txtNoteText->setPlainText(note.Text);
+    load();
 }
 
-void TfrmTavrelNoteDetail::apply()
+void TfrmTavrelNoteDetail::load()
 {
-    const QString name = txtNoteName->text();
-    const QString text = txtNoteText->toPlainText();
+    txtNoteName->setText(m_new ? m_newName : m_note.value().Name);
+    txtNoteText->setPlainText(m_new ? m_newText : m_note.value().Text);
+}
+
+void TfrmTavrelNoteDetail::store()
+{
     if (m_new) {
-        m_notes.AddNote(name, text, m_parent);
-    } else if (m_position >= 0 && m_position < m_notes.Count()) {
-        TMyNote &note = m_notes.Items(m_position);
-        note.Name = name;
-        note.Text = text;
+        m_newName = txtNoteName->text();
+        m_newText = txtNoteText->toPlainText();
+        return;
     }
+    m_note.value().Name = txtNoteName->text();
+    m_note.value().Text = txtNoteText->toPlainText();
+}
+
+bool TfrmTavrelNoteDetail::commit()
+{
+    if (m_new)
+        m_notes.AddNote(m_newName, m_newText, m_parent);
+    else
+        m_note.store(); // a note deleted meanwhile stays deleted
     try {
         m_notes.SaveToFile(m_path);
     } catch (const Error &e) {
         ShowNotification(QStringLiteral("Error"), e.message(), 4);
     }
-    accept();
+    return true;
 }
 
 bool TfrmTavrelNoteDetail::eventFilter(QObject *watched, QEvent *event)
@@ -101,7 +100,7 @@ bool TfrmTavrelNoteDetail::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtNoteText && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            apply();
+            applyAndClose();
             return true;
         }
         if (key == Qt::Key_Escape) {
@@ -109,7 +108,7 @@ bool TfrmTavrelNoteDetail::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TEditorDialog::eventFilter(watched, event);
 }
 
 } // namespace zt

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/Forms.h"
+#include "core/ui/RecordEdit.h"
+#include "organiser/Notes.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -9,12 +12,11 @@ class QPushButton;
 
 namespace zt {
 
-class TMyNotes;
-
 // The note dialog, modal. In new mode it adds a note under the given parent; in edit mode it
-// changes the name and text of one note. Applying saves the notes file and closes. Enter
-// applies and Escape closes, also in the multi-line text field.
-class TfrmTavrelNoteDetail : public QDialog {
+// changes the name and text of the note with that ID, and only when Save is pressed. Saving
+// writes the notes file and closes. Enter saves and Escape closes, also in the multi-line
+// text field.
+class TfrmTavrelNoteDetail : public TEditorDialog {
     Q_OBJECT
 public:
     TfrmTavrelNoteDetail(TMyNotes &notes, const QString &notesPath, QWidget *parent = nullptr);
@@ -26,15 +28,18 @@ public:
 
     // Both fields "{new}"; parentRootId 0 adds a top-level note.
     void setNewMode(int parentRootId);
-    // The note at that position (CurrentNote when the notes page opens it).
-    void setEditMode(int position);
+    // The note with that collection ID (the notes page gives the ID of CurrentNote); throws
+    // zt::Error when no note has it.
+    void setEditMode(int id);
     bool newMode() const { return m_new; }
 
-    // Adds or changes the note, saves the notes file and closes. A failed save is reported as
-    // a notice; the note stays in the collection for the next save.
-    void apply();
+    void load() override;
+    void store() override;
 
 protected:
+    // Adds the note or writes the edited one back, and saves the notes file. A failed save is
+    // reported as a notice; the note stays in the collection for the next save.
+    bool commit() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -42,7 +47,8 @@ private:
     QString m_path;
     bool m_new = true;
     int m_parent = 0;
-    int m_position = -1;
+    TRecordEdit<TMyNotes> m_note;
+    QString m_newName, m_newText;
 };
 
 } // namespace zt

@@ -1,0 +1,188 @@
+#include "Application.h"
+
+#include "clock/Theme.h"
+#include "clock/ui/MainWindow.h"
+#include "core/DataFolder.h"
+#include "core/Language.h"
+#include "core/LoadLanguage.h"
+#include "core/Log.h"
+#include "core/Options.h"
+#include "core/ui/DataModule.h"
+#include "core/ui/MenuCommands.h"
+#include "core/ui/MessageBoxes.h"
+#include "info/CalendarInfo.h"
+#include "info/ui/TavrelTooltip.h"
+#include "organiser/Contacts.h"
+#include "organiser/Stickers.h"
+#include "organiser/ToDo.h"
+#include "organiser/ui/Birthdays.h"
+#include "organiser/ui/StickerWindow.h"
+#include "organiser/ui/ToDoAlarms.h"
+#include "platform/Clock.h"
+#include "platform/FileSave.h"
+#include "platform/SecretStore.h"
+#include "platform/Termination.h"
+#include "platform/WindowManager.h"
+#include "scheduler/MyEvents.h"
+#include "scheduler/ReminderSlots.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/ui/ActionExecutor.h"
+#include "scheduler/ui/ListWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSysInfo>
+
+namespace zt {
+
+namespace {
+
+void setBuiltInDefaults(TOptions &o)
+{
+    const QStringList version = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    o.OSMajor = version.value(0).toInt();
+    o.OSMinor = version.value(1).toInt();
+    o.TranslucentAvailable = true;
+    o.setProgramFolder(DataFolder());
+    o.setDefaults();
+    o.ApplicationTitle = QStringLiteral("Zentick");
+    o.StartMoment = clock().now();
+    o.FirstTick = true;
+}
+
+// A kill between writing a save's temporary file and renaming it leaves the temporary.
+void RemoveLeftoversOfSaves(const TOptions &o)
+{
+    const QString files[] = {o.SettingsFile, o.EventsFile, o.StickersFile, o.NotesFile, o.ToDoFile,
+        o.ContactsFile, o.PassFile, o.FormatFile, o.ProgramFolder + QStringLiteral("servers.dat")};
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!file.isEmpty())
+            RemoveSaveLeftovers(info.absolutePath(), {info.fileName()});
+    }
+}
+
+} // namespace
+
+TApplication::TApplication()
+{
+    readSettings();
+    createShell();
+    LoadTheme();
+    LoadLanguage();
+    ApplyTheme(m_clock->renderer());
+    m_clock->ApplyInterfaceSettings();
+    // exit(), not quit(): quit() first asks every window to close, and a to-do alarm
+    // window refuses (it is kept for its next repeat), which would cancel the quit.
+    OnTerminationSignal(m_dm.get(), [] { QCoreApplication::exit(0); });
+    loadData();
+    WriteLog(Lang("strings", "Program started"));
+    m_dm->StartTimers();
+}
+
+TApplication::~TApplication()
+{
+    // The records' windows go while the application still runs.
+    MyStickers().Clear();
+    MyToDoItems().Clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setNotifier(nullptr);
+    m_toDoAlarms.reset();
+    m_scheduler.reset();
+    m_executor.reset();
+    m_dm.reset();
+    // The clock window writes "Program closed" when it goes.
+    m_clock.reset();
+    setWindowManager(nullptr);
+    setLauncher(nullptr);
+    SetSecretStore(nullptr);
+}
+
+int TApplication::exec()
+{
+    m_clock->show();
+    return QApplication::exec();
+}
+
+void TApplication::readSettings()
+{
+    TOptions &o = Options();
+    setBuiltInDefaults(o);
+    m_secrets = std::make_unique<LibsecretStore>(o.ProgramFolder);
+    SetSecretStore(m_secrets.get());
+    ReadSettings();
+    RemoveLeftoversOfSaves(o);
+    QGuiApplication::setApplicationDisplayName(o.ApplicationTitle);
+}
+
+// The clock window first, then the data module with the menu and the tray.
+void TApplication::createShell()
+{
+    m_clock = std::make_unique<TfrmMain>();
+    m_dm = std::make_unique<TDM>();
+    m_clock->setDataModule(m_dm.get());
+    setNotifier(&m_dm->tray());
+    setLauncher(&m_launcher);
+    m_windowManager = CreateX11WindowManager();
+    setWindowManager(m_windowManager.get());
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        ReminderSlots().reset(screen->size());
+    addWindows();
+    ConnectMenuCommands(*m_dm, m_windows, m_launcher, *m_windowManager);
+
+    TDM *dm = m_dm.get();
+    m_clock->tooltipFactory = [dm](QWidget *) {
+        auto *tip = new TfrmTavrelTooltip;
+        // A click on the tooltip puts away the start-up summary window.
+        QObject::connect(tip, &TfrmTavrelTooltip::clicked, dm, [dm] { dm->tmFreeInfoForm.start(); });
+        return tip;
+    };
+    m_clock->tooltipPrepare = [](QWidget *w) {
+        auto *tip = static_cast<TfrmTavrelTooltip *>(w);
+        tip->info().setFootText(BuildFootText(TipsFilePath()));
+        tip->prepare();
+    };
+}
+
+// The one table of single-instance windows; the menu enables the items found here.
+void TApplication::addWindows()
+{
+    m_windows.add(
+        QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
+    m_windows.add(QString::fromLatin1(WindowName::Birthdays), [this]() -> QWidget * {
+        ShowBirthdays(
+            nullptr,
+            [this](TfrmDisplayList &list) {
+                m_windows.execAs(QString::fromLatin1(WindowName::Birthdays), list);
+            },
+            [](const QString &text, const QString &caption) {
+                TMessageBox::information(nullptr, caption, text);
+            });
+        return nullptr;
+    });
+}
+
+void TApplication::loadData()
+{
+    TOptions &o = Options();
+    RunReported([&] { MyEvents().LoadFromFile(o.EventsFile); });
+    m_executor = std::make_unique<TActionExecutor>();
+    m_scheduler = std::make_unique<TScheduler>(MyEvents(), *m_executor);
+    m_dm->onEventsTick = [this] { m_scheduler->EventsTick(); };
+    InstallStickerWindows();
+    RunReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
+    RunReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
+    m_toDoAlarms = std::make_unique<TToDoAlarms>(MyToDoItems());
+    m_toDoAlarms->fileName = o.ToDoFile;
+    m_toDoAlarms->showTrayAlert = [this] { m_dm->ShowTrayAlert(); };
+    m_dm->onToDoTick = [this] { m_toDoAlarms->Tick(); };
+    m_dm->onStartActions = [this] {
+        TOptions &o = Options();
+        RunReported([&] { MyStickers().ShowAllStickers(); });
+        RunReported([&] { m_toDoAlarms->ShowSummary(BirthdayText(o.ContactsFile, clock().now())); });
+        m_scheduler->RunStartEvents();
+    };
+}
+
+} // namespace zt

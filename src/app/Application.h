@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/ui/WindowHub.h"
+#include "platform/Launcher.h"
+#include "platform/WindowManager.h"
+
+#include <memory>
+
+namespace zt {
+
+class SecretStore;
+class TActionExecutor;
+class TDM;
+class TfrmMain;
+class TScheduler;
+class TToDoAlarms;
+
+// The program's composition root: owns the platform services, the clock window, the data
+// module with its timers and menu, the window hub, the scheduler and the to-do alarms, and
+// hands each part what it needs. The collections and the settings stay program-wide.
+class TApplication {
+public:
+    // The start-up after the single-instance check: settings, leftovers of saves, clock
+    // window, data module, theme, language, interface, the events, stickers and to-do loads,
+    // "Program started" and the timers, in this order. Needs the QApplication.
+    TApplication();
+    // The records' windows go first, while the application still runs.
+    ~TApplication();
+
+    // Shows the clock and runs the message loop; the exit code.
+    int exec();
+
+    TWindowHub &windows() { return m_windows; }
+    TDM &dataModule() { return *m_dm; }
+    TfrmMain &clockWindow() { return *m_clock; }
+
+private:
+    void readSettings();
+    void createShell();
+    void addWindows();
+    void loadData();
+
+    std::unique_ptr<SecretStore> m_secrets;
+    SystemLauncher m_launcher;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<TfrmMain> m_clock;
+    std::unique_ptr<TDM> m_dm;
+    TWindowHub m_windows;
+    std::unique_ptr<TActionExecutor> m_executor;
+    std::unique_ptr<TScheduler> m_scheduler;
+    std::unique_ptr<TToDoAlarms> m_toDoAlarms;
+};
+
+} // namespace zt

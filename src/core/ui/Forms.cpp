@@ -1,0 +1,95 @@
+#include "core/ui/Forms.h"
+
+#include "core/Language.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zt {
+
+QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+TEditorDialog::TEditorDialog(const char *name, QSize designSize, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    resize(designSize);
+}
+
+bool TEditorDialog::apply()
+{
+    store();
+    return commit();
+}
+
+void TEditorDialog::applyAndClose()
+{
+    if (apply())
+        accept();
+}
+
+TPagedWindow::TPagedWindow(const char *name, QSize designSize, QWidget *parent)
+    : TEditorDialog(name, designSize, parent)
+    , lstPages(NamedControl<QListWidget>(this, "lstPages"))
+    , pgPages(NamedControl<QStackedWidget>(this, "pgPages"))
+    , cmdOK(NamedControl<QPushButton>(this, "cmdOK", Lang("actions", "OK")))
+    , cmdCancel(NamedControl<QPushButton>(this, "cmdCancel", Lang("actions", "Cancel")))
+    , cmdApply(NamedControl<QPushButton>(this, "cmdApply", Lang("actions", "Apply")))
+{
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &TEditorDialog::applyAndClose);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdApply, &QPushButton::clicked, this, &TEditorDialog::apply);
+    connect(lstPages, &QListWidget::currentRowChanged, pgPages, &QStackedWidget::setCurrentIndex);
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(lstPages);
+    body->addWidget(pgPages, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(ButtonRow({cmdOK, cmdCancel, cmdApply}));
+}
+
+int TPagedWindow::addPage(const QString &caption, TPage *page)
+{
+    m_pages << page;
+    pgPages->addWidget(page);
+    lstPages->addItem(caption);
+    if (lstPages->currentRow() < 0)
+        lstPages->setCurrentRow(0);
+    return int(m_pages.size()) - 1;
+}
+
+TPage *TPagedWindow::currentPage() const
+{
+    return m_pages.value(pgPages->currentIndex());
+}
+
+void TPagedWindow::setCurrentPage(int index)
+{
+    lstPages->setCurrentRow(index);
+}
+
+void TPagedWindow::load()
+{
+    for (TPage *p : m_pages)
+        p->load();
+}
+
+void TPagedWindow::store()
+{
+    for (TPage *p : m_pages)
+        p->store();
+}
+
+} // namespace zt

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <initializer_list>
+#include <utility>
+
+class QHBoxLayout;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace zt {
+
+// A control named as the design names it (cmdSave, txtEventName ...), so that code, tests and
+// translations find it by that name.
+template<class W, class... Args> W *NamedControl(QWidget *parent, const char *name, Args &&...args)
+{
+    W *w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// The row of a form's buttons at its bottom right, in the order given.
+QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
+
+// What a form edits: load() fills the controls from the settings or a record, store() puts
+// the controls' values back. Neither writes a file.
+class TFormPart {
+public:
+    virtual ~TFormPart() = default;
+    virtual void load() = 0;
+    virtual void store() = 0;
+};
+
+// A page of a paged window.
+class TPage : public QWidget, public TFormPart {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+// A dialog that edits settings or a record. Apply stores the controls and commits (writes
+// the record back and saves its file); OK is Apply and close; Cancel and Escape close without
+// storing anything. The design's pixel size is the initial size, so fonts and HiDPI scale.
+class TEditorDialog : public QDialog, public TFormPart {
+    Q_OBJECT
+public:
+    TEditorDialog(const char *name, QSize designSize, QWidget *parent = nullptr);
+
+    // store(), then commit(); false when commit() refused, and the dialog stays as it is.
+    bool apply();
+    // apply() and close with Accepted when it worked.
+    void applyAndClose();
+
+protected:
+    // Writes what store() left in the record or settings; false keeps the dialog open.
+    virtual bool commit() { return true; }
+};
+
+// The dialog of many pages (options, events manager): the list of page captions, the pages,
+// and OK, Cancel and Apply. Its load() and store() go through every page.
+class TPagedWindow : public TEditorDialog {
+    Q_OBJECT
+public:
+    TPagedWindow(const char *name, QSize designSize, QWidget *parent = nullptr);
+
+    // The window takes the page; the caption goes in the list. Returns the page's index.
+    int addPage(const QString &caption, TPage *page);
+    int pageCount() const { return int(m_pages.size()); }
+    TPage *page(int index) const { return m_pages.value(index); }
+    TPage *currentPage() const;
+    void setCurrentPage(int index);
+
+    void load() override;
+    void store() override;
+
+    QListWidget *lstPages;
+    QStackedWidget *pgPages;
+    QPushButton *cmdOK, *cmdCancel, *cmdApply;
+
+private:
+    QList<TPage *> m_pages;
+};
+
+} // namespace zt
