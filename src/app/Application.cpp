@@ -28,6 +28,7 @@
 #include "scheduler/Scheduler.h"
 #include "scheduler/ui/ActionExecutor.h"
 #include "scheduler/ui/ListWindow.h"
+#include "scheduler/ui/ReminderWindows.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -91,6 +92,7 @@ TApplication::~TApplication()
     m_toDoAlarms.reset();
     m_scheduler.reset();
     m_executor.reset();
+    m_reminders.reset();
     m_dm.reset();
     // The clock window writes "Program closed" when it goes.
     m_clock.reset();
@@ -167,15 +169,24 @@ void TApplication::loadData()
 {
     TOptions &o = Options();
     RunReported([&] { MyEvents().LoadFromFile(o.EventsFile); });
-    m_executor = std::make_unique<TActionExecutor>();
+    m_reminders = std::make_unique<TReminderWindows>();
+    TDM *dm = m_dm.get();
+    m_reminders->trayAlert = [dm] { dm->ShowTrayAlert(); };
+    m_reminders->trayIcon = [dm] {
+        const TrayIcon &tray = dm->tray();
+        const bool known = tray.iconIndex() >= 0 && tray.iconIndex() < tray.iconList().size();
+        return known ? tray.iconList().at(tray.iconIndex()).pixmap(32, 32) : QPixmap();
+    };
+    m_reminders->summaryFreeTimer = &dm->tmFreeInfoForm;
+    m_executor = std::make_unique<TActionExecutor>(*m_reminders);
+    m_executor->pauseEvents = [dm](bool paused) { paused ? dm->tmEvents.stop() : dm->tmEvents.start(); };
     m_scheduler = std::make_unique<TScheduler>(MyEvents(), *m_executor);
     m_dm->onEventsTick = [this] { m_scheduler->EventsTick(); };
     InstallStickerWindows();
     RunReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
     RunReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
-    m_toDoAlarms = std::make_unique<TToDoAlarms>(MyToDoItems());
+    m_toDoAlarms = std::make_unique<TToDoAlarms>(MyToDoItems(), *m_reminders);
     m_toDoAlarms->fileName = o.ToDoFile;
-    m_toDoAlarms->showTrayAlert = [this] { m_dm->ShowTrayAlert(); };
     m_dm->onToDoTick = [this] { m_toDoAlarms->Tick(); };
     m_dm->onStartActions = [this] {
         TOptions &o = Options();

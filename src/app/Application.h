@@ -14,6 +14,7 @@ class TDM;
 class TfrmMain;
 class TScheduler;
 class TToDoAlarms;
+class TReminderWindows;
 
 // The program's composition root: owns the platform services, the clock window, the data
 // module with its timers and menu, the window hub, the scheduler and the to-do alarms, and
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<TfrmMain> m_clock;
     std::unique_ptr<TDM> m_dm;
     TWindowHub m_windows;
+    std::unique_ptr<TReminderWindows> m_reminders;
     std::unique_ptr<TActionExecutor> m_executor;
     std::unique_ptr<TScheduler> m_scheduler;
     std::unique_ptr<TToDoAlarms> m_toDoAlarms;
