@@ -14,7 +14,8 @@ class TMyEvents;
 
 // The scheduler tick: once a second it tests every event against the moment, keeps the
 // bookkeeping of arming, run counts, deadlines and the done mark, hands the events that run
-// to the executor, and saves and reloads the events file when an event has become done.
+// to the executor, and saves and reloads the events file when an event has become done. The
+// reload reads back what the save wrote, so every event keeps its ID.
 //
 // Decisions this class makes:
 // - The end date of an "End date" deadline is the last day on which the event may run.
