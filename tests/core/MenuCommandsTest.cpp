@@ -1,8 +1,6 @@
 #include "core/ui/MenuCommands.h"
 #include "core/ui/DataModule.h"
 #include "core/ui/WindowHub.h"
-#include "platform/Launcher.h"
-#include "platform/WindowManager.h"
 #include "support/App.h"
 #include "support/Fakes.h"
 
@@ -10,7 +8,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -18,43 +15,8 @@ using namespace zt;
 
 namespace {
 
-// Knows a fixed set of programs and records what it is asked to start or open.
-class FakeLauncher final : public Launcher {
-public:
-    FakeLauncher() { setLauncher(this); }
-    ~FakeLauncher() override { setLauncher(nullptr); }
-    bool programExists(const QString &program) const override { return installed.contains(program); }
-    bool startDetached(const QString &program, const QStringList &arguments) override
-    {
-        started << TCommandLine {program, arguments};
-        return true;
-    }
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return urlsOpen;
-    }
-    QSet<QString> installed;
-    QList<TCommandLine> started;
-    QList<QUrl> opened;
-    bool urlsOpen = true;
-};
-
-// A desktop of made-up windows; iconifying only records the request.
-class FakeWindowManager final : public WindowManager {
-public:
-    FakeWindowManager() { setWindowManager(this); }
-    ~FakeWindowManager() override { setWindowManager(nullptr); }
-    QList<TopLevelWindow> topLevelWindows() override { return windows; }
-    bool iconify(WindowId id) override
-    {
-        iconified << id;
-        return id != refuses;
-    }
-    QList<TopLevelWindow> windows;
-    QList<WindowId> iconified;
-    WindowId refuses = 0;
-};
+using test::FakeLauncher;
+using test::FakeWindowManager;
 
 TopLevelWindow window(WindowId id, TopLevelWindow::Kind kind = TopLevelWindow::Normal)
 {
@@ -145,7 +107,7 @@ TEST(MenuCommands, ConnectMenuCommandsEnablesAndRunsTheItems)
 
     launcher.installed = {QStringLiteral("systemsettings")};
     dm.mnuSystemDateTime->trigger();
-    EXPECT_EQ(launcher.started, (QList<TCommandLine> {{"systemsettings", {"kcm_clock"}}}));
+    EXPECT_EQ(launcher.started, (QList<FakeLauncher::Start> {{"systemsettings", {"kcm_clock"}}}));
     launcher.installed.clear();
     dm.mnuSystemDateTime->trigger(); // nothing to start: quietly nothing
     EXPECT_EQ(launcher.started.size(), 1);
