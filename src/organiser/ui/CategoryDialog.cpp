@@ -1,8 +1,8 @@
 #include "organiser/ui/CategoryDialog.h"
 
 #include "core/Language.h"
+#include "core/ui/Forms.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,15 +12,12 @@ namespace zt {
 
 TfrmTavrelCategoryDetails::TfrmTavrelCategoryDetails(QWidget *parent)
     : QDialog(parent)
-    , txtCategory(new QLineEdit(this))
-    , cmdSave(new QPushButton(Lang("actions", "Save"), this))
-    , cmdClose(new QPushButton(Lang("actions", "Close"), this))
+    , txtCategory(NamedControl<QLineEdit>(this, "txtCategory"))
+    , cmdSave(NamedControl<QPushButton>(this, "cmdSave", Lang("actions", "Save")))
+    , cmdClose(NamedControl<QPushButton>(this, "cmdClose", Lang("actions", "Close")))
 {
     setObjectName(QStringLiteral("frmTavrelCategoryDetails"));
     setModal(true);
-    txtCategory->setObjectName(QStringLiteral("txtCategory"));
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdSave->setDefault(true);
     connect(cmdSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -28,14 +25,10 @@ TfrmTavrelCategoryDetails::TfrmTavrelCategoryDetails(QWidget *parent)
 
     auto *label = new QLabel(Lang("interface", "Name"), this);
     label->setBuddy(txtCategory);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(txtCategory);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({cmdSave, cmdClose}));
     setMinimumWidth(300);
 }
 
