@@ -113,10 +113,10 @@ TEST(PagedWindow, PagesLoadAndStoreAndTheButtonsApplyOrNot)
         int commits;
         bool closed;
     } cases[] = {
-        {"cmdCancel", false, "one", 0, true},
+        {"cmdClose", false, "one", 0, true},
         {"cmdApply", false, "1", 1, false},
-        {"cmdOK", true, "1", 1, false}, // commit refused: stays open
-        {"cmdOK", false, "1", 1, true},
+        {"cmdSave", true, "1", 1, false}, // commit refused: stays open
+        {"cmdSave", false, "1", 1, true},
     };
     for (const Case &c : cases) {
         first = QStringLiteral("one");

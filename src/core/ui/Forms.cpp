@@ -42,13 +42,13 @@ TPagedWindow::TPagedWindow(const char *name, QSize designSize, QWidget *parent)
     : TEditorDialog(name, designSize, parent)
     , lstPages(NamedControl<QListWidget>(this, "lstPages"))
     , pgPages(NamedControl<QStackedWidget>(this, "pgPages"))
-    , cmdOK(NamedControl<QPushButton>(this, "cmdOK", Lang("actions", "OK")))
-    , cmdCancel(NamedControl<QPushButton>(this, "cmdCancel", Lang("actions", "Cancel")))
+    , cmdSave(NamedControl<QPushButton>(this, "cmdSave", Lang("actions", "Save")))
+    , cmdClose(NamedControl<QPushButton>(this, "cmdClose", Lang("actions", "Close")))
     , cmdApply(NamedControl<QPushButton>(this, "cmdApply", Lang("actions", "Apply")))
 {
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &TEditorDialog::applyAndClose);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    cmdSave->setDefault(true);
+    connect(cmdSave, &QPushButton::clicked, this, &TEditorDialog::applyAndClose);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdApply, &QPushButton::clicked, this, &TEditorDialog::apply);
     connect(lstPages, &QListWidget::currentRowChanged, pgPages, &QStackedWidget::setCurrentIndex);
 
@@ -57,7 +57,7 @@ TPagedWindow::TPagedWindow(const char *name, QSize designSize, QWidget *parent)
     body->addWidget(pgPages, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addLayout(ButtonRow({cmdOK, cmdCancel, cmdApply}));
+    layout->addLayout(ButtonRow({cmdSave, cmdClose, cmdApply}));
 }
 
 int TPagedWindow::addPage(const QString &caption, TPage *page)

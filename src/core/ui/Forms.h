@@ -44,7 +44,7 @@ public:
 };
 
 // A dialog that edits settings or a record. Apply stores the controls and commits (writes
-// the record back and saves its file); OK is Apply and close; Cancel and Escape close without
+// the record back and saves its file); Save is Apply and close; Close and Escape close without
 // storing anything. The design's pixel size is the initial size, so fonts and HiDPI scale.
 class TEditorDialog : public QDialog, public TFormPart {
     Q_OBJECT
@@ -62,7 +62,7 @@ protected:
 };
 
 // The dialog of many pages (options, events manager): the list of page captions, the pages,
-// and OK, Cancel and Apply. Its load() and store() go through every page.
+// and Save, Close and Apply. Its load() and store() go through every page.
 class TPagedWindow : public TEditorDialog {
     Q_OBJECT
 public:
@@ -80,7 +80,7 @@ public:
 
     QListWidget *lstPages;
     QStackedWidget *pgPages;
-    QPushButton *cmdOK, *cmdCancel, *cmdApply;
+    QPushButton *cmdSave, *cmdClose, *cmdApply;
 
 private:
     QList<TPage *> m_pages;
