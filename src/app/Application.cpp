@@ -12,10 +12,10 @@
 #include "core/ui/MessageBoxes.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
+#include "organiser/Birthdays.h"
 #include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
-#include "organiser/ui/Birthdays.h"
 #include "organiser/ui/StickerWindow.h"
 #include "organiser/ui/ToDoAlarms.h"
 #include "platform/Clock.h"
@@ -153,14 +153,9 @@ void TApplication::addWindows()
     m_windows.add(
         QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
     m_windows.add(QString::fromLatin1(WindowName::Birthdays), [this]() -> QWidget * {
-        ShowBirthdays(
-            nullptr,
-            [this](TfrmDisplayList &list) {
-                m_windows.execAs(QString::fromLatin1(WindowName::Birthdays), list);
-            },
-            [](const QString &text, const QString &caption) {
-                TMessageBox::information(nullptr, caption, text);
-            });
+        ShowBirthdays(*m_reminders, [](const QString &text, const QString &caption) {
+            TMessageBox::information(nullptr, caption, text);
+        });
         return nullptr;
     });
 }
@@ -178,6 +173,10 @@ void TApplication::loadData()
         return known ? tray.iconList().at(tray.iconIndex()).pixmap(32, 32) : QPixmap();
     };
     m_reminders->summaryFreeTimer = &dm->tmFreeInfoForm;
+    // The Birthdays list is the one list: the hub knows it while it is open.
+    m_reminders->runList = [this](TfrmDisplayList &list) {
+        m_windows.execAs(QString::fromLatin1(WindowName::Birthdays), list);
+    };
     m_executor = std::make_unique<TActionExecutor>(*m_reminders);
     m_executor->pauseEvents = [dm](bool paused) { paused ? dm->tmEvents.stop() : dm->tmEvents.start(); };
     m_scheduler = std::make_unique<TScheduler>(MyEvents(), *m_executor);

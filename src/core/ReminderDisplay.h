@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace zt {
 
@@ -13,6 +14,18 @@ struct ReminderMessage {
     int closeSeconds = 0;
     QString font; // FontToText form
     QString panelStyle; // PanelStyleToText form
+};
+
+// A list of dated rows beside two month calendars (the Birthdays list).
+struct ReminderList {
+    struct Row {
+        QString caption, value;
+        int day = 0, month = 0; // marked on both calendars
+    };
+    std::vector<Row> rows;
+    QString header, footer;
+    QString captionColumn, valueColumn;
+    int clientHeight = 0;
 };
 
 // Where the reminders of the scheduler and the organiser reach the user. The program shows
@@ -44,6 +57,11 @@ public:
 
     // Draws the eye to the tray icon.
     virtual void showTrayAlert() = 0;
+
+    // Shows the list and returns when the user has closed it.
+    virtual void showList(const ReminderList &list) = 0;
+    // The height of the list's calendar row, which the list's height is reckoned from.
+    virtual int listCalendarHeight() const = 0;
 };
 
 } // namespace zt

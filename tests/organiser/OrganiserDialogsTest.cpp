@@ -1,19 +1,16 @@
-#include "controls/ui/CalendarWidget.h"
+#include "organiser/Birthdays.h"
 #include "organiser/Contacts.h"
 #include "organiser/Notes.h"
-#include "organiser/ui/Birthdays.h"
 #include "organiser/ui/CategoryDialog.h"
 #include "organiser/ui/NoteDialog.h"
 #include "platform/Error.h"
-#include "scheduler/ui/ListWindow.h"
+#include "support/FakeReminderDisplay.h"
 #include "support/Fakes.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -119,33 +116,17 @@ TEST(CategoryDialog, EnterAcceptsEscapeCancels)
     EXPECT_EQ(EditCategoryCaption(QStringLiteral("Work")), QStringLiteral("Work : edit"));
 }
 
-TEST(BirthdayWindow, FilledWindowOrInformationBox)
+TEST(BirthdayList, ShownThroughTheDisplayOrAnInformationBox)
 {
     test::TestData data;
     test::FakeClock clock(QDateTime(QDate(2024, 12, 20), QTime(10, 0)));
-    int runs = 0;
+    test::FakeReminderDisplay display;
     QStringList informed;
-    auto run = [&](TfrmDisplayList &window) {
-        ++runs;
-        ASSERT_EQ(window.lvcList->topLevelItemCount(), 2);
-        EXPECT_EQ(window.lvcList->topLevelItem(0)->text(1), QStringLiteral("5"));
-        EXPECT_EQ(window.lvcList->topLevelItem(1)->text(1), QStringLiteral("12"));
-        EXPECT_EQ(window.lvcList->headerItem()->text(0), QStringLiteral("Contact info"));
-        EXPECT_EQ(window.lvcList->headerItem()->text(1), QStringLiteral("Days"));
-        EXPECT_EQ(window.pListHead->panel().Caption(), QStringLiteral(" Birthdays : december - january"));
-        EXPECT_EQ(window.pListFoot->panel().Caption(), QStringLiteral(" Total : 2  "));
-        for (CalendarWidget *cal : {window.ztCal1, window.ztCal2}) {
-            EXPECT_TRUE(cal->calendar().Holidays().isHoliday(25, 12));
-            EXPECT_TRUE(cal->calendar().Holidays().isHoliday(1, 1));
-            EXPECT_FALSE(cal->calendar().Holidays().isHoliday(19, 12));
-        }
-        EXPECT_EQ(window.height(), 2 * 16 + window.ztCal1->calendar().size().height() + 60);
-    };
     auto inform
         = [&](const QString &text, const QString &caption) { informed << caption + QLatin1Char('|') + text; };
 
-    ShowBirthdays(nullptr, run, inform);
-    EXPECT_EQ(runs, 0);
+    ShowBirthdays(display, inform);
+    EXPECT_TRUE(display.lists.empty());
     EXPECT_EQ(informed, QStringList({"Information|No dates in nearest future!"}));
 
     TMyContact contacts;
@@ -155,7 +136,18 @@ TEST(BirthdayWindow, FilledWindowOrInformationBox)
         c.BirthdayDate = EncodeDateTime(born);
     }
     contacts.SaveToFile(Options().ContactsFile);
-    ShowBirthdays(nullptr, run, inform);
-    EXPECT_EQ(runs, 1);
+    ShowBirthdays(display, inform);
     EXPECT_EQ(informed.size(), 1);
+    ASSERT_EQ(display.lists.size(), 1u);
+    const ReminderList &list = display.lists.front();
+    ASSERT_EQ(list.rows.size(), 2u);
+    EXPECT_EQ(list.rows[0].value, QStringLiteral("5"));
+    EXPECT_EQ(list.rows[1].value, QStringLiteral("12"));
+    EXPECT_EQ(std::make_pair(list.rows[0].day, list.rows[0].month), std::make_pair(25, 12));
+    EXPECT_EQ(std::make_pair(list.rows[1].day, list.rows[1].month), std::make_pair(1, 1));
+    EXPECT_EQ(list.captionColumn, QStringLiteral("Contact info"));
+    EXPECT_EQ(list.valueColumn, QStringLiteral("Days"));
+    EXPECT_EQ(list.header, QStringLiteral(" Birthdays : december - january"));
+    EXPECT_EQ(list.footer, QStringLiteral(" Total : 2  "));
+    EXPECT_EQ(list.clientHeight, 2 * 16 + display.listCalendarHeight() + 60);
 }

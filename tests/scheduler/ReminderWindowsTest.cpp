@@ -403,6 +403,38 @@ TEST_F(ReminderWindows, AlarmWindowsCascadeAndCloseOnce)
     EXPECT_EQ(closed.last(), std::make_pair(4, false));
 }
 
+TEST_F(ReminderWindows, TheDisplayFillsTheListWindow)
+{
+    ReminderList list;
+    list.rows = {{QStringLiteral("Ann"), QStringLiteral("5"), 25, 12},
+        {QStringLiteral("Bob"), QStringLiteral("12"), 1, 1}};
+    list.header = QStringLiteral(" Birthdays : december - january");
+    list.footer = QStringLiteral(" Total : 2  ");
+    list.captionColumn = QStringLiteral("Contact info");
+    list.valueColumn = QStringLiteral("Days");
+    TReminderWindows display;
+    list.clientHeight = 2 * 16 + display.listCalendarHeight() + 60;
+    int runs = 0;
+    display.runList = [&](TfrmDisplayList &window) {
+        ++runs;
+        ASSERT_EQ(window.lvcList->topLevelItemCount(), 2);
+        EXPECT_EQ(window.lvcList->topLevelItem(1)->text(0), QStringLiteral("Bob"));
+        EXPECT_EQ(window.lvcList->topLevelItem(1)->text(1), QStringLiteral("12"));
+        EXPECT_EQ(window.lvcList->headerItem()->text(0), QStringLiteral("Contact info"));
+        EXPECT_EQ(window.lvcList->headerItem()->text(1), QStringLiteral("Days"));
+        EXPECT_EQ(window.pListHead->panel().Caption(), list.header);
+        EXPECT_EQ(window.pListFoot->panel().Caption(), list.footer);
+        for (CalendarWidget *cal : {window.ztCal1, window.ztCal2}) {
+            EXPECT_TRUE(cal->calendar().Holidays().isHoliday(25, 12));
+            EXPECT_TRUE(cal->calendar().Holidays().isHoliday(1, 1));
+            EXPECT_FALSE(cal->calendar().Holidays().isHoliday(19, 12));
+        }
+        EXPECT_EQ(window.height(), 2 * 16 + window.ztCal1->calendar().size().height() + 60);
+    };
+    display.showList(list);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(ReminderWindows, ListSortsByHeaderClicksAndPaintsRowsAlternately)
 {
     TfrmDisplayList w;

@@ -41,6 +41,8 @@ public:
         return confirms;
     }
     void showTrayAlert() override { ++trayAlerts; }
+    void showList(const ReminderList &list) override { lists.push_back(list); }
+    int listCalendarHeight() const override { return 200; }
 
     // The user closes the entry's alarm window.
     void closeAlarm(int itemId, bool done)
@@ -57,6 +59,7 @@ public:
     QStringList *journal = nullptr; // where the shutdown questions are written, if anywhere
     bool confirms = true;
     int trayAlerts = 0;
+    std::vector<ReminderList> lists;
 };
 
 } // namespace zt::test

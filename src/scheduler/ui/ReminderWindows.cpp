@@ -1,12 +1,16 @@
 #include "scheduler/ui/ReminderWindows.h"
 
+#include "controls/ui/CalendarWidget.h"
 #include "core/Color.h"
 #include "platform/Error.h"
 #include "scheduler/ui/AlarmWindow.h"
+#include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/MessageWindow.h"
 #include "scheduler/ui/ShutdownWindow.h"
 
 #include <QCoreApplication>
+#include <QTreeWidget>
+#include <algorithm>
 
 namespace zt {
 
@@ -156,6 +160,30 @@ void TReminderWindows::showTrayAlert()
 {
     if (trayAlert)
         trayAlert();
+}
+
+void TReminderWindows::showList(const ReminderList &list)
+{
+    TfrmDisplayList window;
+    window.lvcList->setHeaderLabels({list.captionColumn, list.valueColumn});
+    for (const ReminderList::Row &row : list.rows) {
+        window.addRow(row.caption, row.value);
+        window.ztCal1->calendar().Holidays().AddHoliday(row.day, row.month);
+        window.ztCal2->calendar().Holidays().AddHoliday(row.day, row.month);
+    }
+    window.setHeaderCaption(list.header);
+    window.setFooterCaption(list.footer);
+    window.resize(window.width(), list.clientHeight);
+    if (runList)
+        runList(window);
+    else
+        window.exec();
+}
+
+int TReminderWindows::listCalendarHeight() const
+{
+    const TfrmDisplayList window;
+    return std::max(window.ztCal1->calendar().size().height(), window.ztCal2->calendar().size().height());
 }
 
 } // namespace zt

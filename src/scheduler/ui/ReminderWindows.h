@@ -13,6 +13,7 @@ namespace zt {
 
 class TfrmDisplay;
 class TfrmDisplayPro;
+class TfrmDisplayList;
 
 // The reminders in windows: an event's message window, a to-do entry's alarm window, the
 // start-up summary and the shutdown question. The windows of records are kept here by the
@@ -30,12 +31,16 @@ public:
     void showSummary(const QString &text, int opacity) override;
     bool confirmShutdown(const QString &kindName) override;
     void showTrayAlert() override;
+    void showList(const ReminderList &list) override;
+    int listCalendarHeight() const override;
 
     // The program's tray: its alert, and the icon the summary shows. Unset: nothing, none.
     std::function<void()> trayAlert;
     std::function<QPixmap()> trayIcon;
     // The timer that frees the summary once it is closed; unset: freed at once.
     QPointer<QTimer> summaryFreeTimer;
+    // Runs the filled list window to its end; unset: its own exec().
+    std::function<void(TfrmDisplayList &)> runList;
 
     // The open windows by record ID, nullptr when there is none.
     TfrmDisplay *messageWindow(int eventId) const;
