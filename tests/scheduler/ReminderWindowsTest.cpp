@@ -12,6 +12,7 @@
 #include "support/Fakes.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -361,6 +362,18 @@ TEST_F(ReminderWindows, ASlideEndsWhenTheWindowManagerHoldsTheWindowOnScreen)
     loop.exec();
     runDeferredDeletes();
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ReminderWindows, AlarmHeaderKeepsClearOfTheCloseButton)
+{
+    TfrmDisplayPro alarm;
+    alarm.setHeader(QStringLiteral("To-do 15.12.2026 09:00 and a longer header"));
+    alarm.setText(QStringLiteral("Water"));
+    alarm.show();
+    const TTavrelPanel &header = alarm.pHeader->panel();
+    const int caption = QFontMetrics(header.Font().toQFont()).horizontalAdvance(header.Caption());
+    // Centred, the caption ends before the button that sits at the header's right end.
+    EXPECT_LE((alarm.pHeader->width() + caption) / 2, alarm.SpeedButton1->x());
 }
 
 TEST_F(ReminderWindows, AlarmWindowsCascadeAndCloseOnce)

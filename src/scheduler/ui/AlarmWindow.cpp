@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -110,7 +111,11 @@ void TfrmDisplayPro::layOut()
     doc.setTextWidth(kTextWidth);
     const int textWidth = std::min(kTextWidth, int(std::ceil(doc.idealWidth())) + 1);
     const int textHeight = std::min(kTextMaxHeight, int(std::ceil(doc.size().height())) + 2);
-    const QSize panel(std::max(kMinWidth, textWidth + 2 * b + 8),
+    // The centred header caption keeps clear of the close button on either side.
+    const TTavrelPanel &header = pHeader->panel();
+    const int captionWidth = QFontMetrics(header.Font().toQFont()).horizontalAdvance(header.Caption());
+    const QSize panel(
+        std::max({kMinWidth, textWidth + 2 * b + 8, captionWidth + 2 * kHeaderHeight + 2 * b + 12}),
         std::max(kMinHeight, kHeaderHeight + textHeight + 2 * b + 8));
     pMain->setGeometry(QRect(QPoint(0, 0), panel));
     pHeader->setGeometry(b, b, panel.width() - 2 * b, kHeaderHeight);
