@@ -29,6 +29,7 @@
 #include "scheduler/ui/ActionExecutor.h"
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
+#include "timesync/TimeSync.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ void setBuiltInDefaults(TOptions &o)
 void RemoveLeftoversOfSaves(const TOptions &o)
 {
     const QString files[] = {o.SettingsFile, o.EventsFile, o.StickersFile, o.NotesFile, o.ToDoFile,
-        o.ContactsFile, o.PassFile, o.FormatFile, o.ProgramFolder + QStringLiteral("servers.dat")};
+        o.ContactsFile, o.PassFile, o.FormatFile, ServerListFile()};
     for (const QString &file : files) {
         const QFileInfo info(file);
         if (!file.isEmpty())

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
@@ -492,8 +491,7 @@ void LoadThemeFile(const QString &fileName, TThemeValues &values)
 
 bool SaveThemeFile(const QString &fileName, const TThemeValues &values)
 {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    return TTavrelCompressor().CompressToFile(ThemeText(values), fileName);
+    return TTavrelCompressor().CompressToFile(ThemeText(values), fileName, {.makeFolder = true});
 }
 
 void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock)
