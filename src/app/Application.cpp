@@ -53,16 +53,31 @@ void setBuiltInDefaults(TOptions &o)
     o.FirstTick = true;
 }
 
+// The user's data files, each in the data folder.
+QStringList DataFiles(const TOptions &o)
+{
+    return {o.SettingsFile, o.EventsFile, o.StickersFile, o.NotesFile, o.ToDoFile, o.ContactsFile, o.PassFile,
+        o.FormatFile, ServerListFile()};
+}
+
 // A kill between writing a save's temporary file and renaming it leaves the temporary.
 void RemoveLeftoversOfSaves(const TOptions &o)
 {
-    const QString files[] = {o.SettingsFile, o.EventsFile, o.StickersFile, o.NotesFile, o.ToDoFile,
-        o.ContactsFile, o.PassFile, o.FormatFile, ServerListFile()};
-    for (const QString &file : files) {
+    for (const QString &file : DataFiles(o)) {
         const QFileInfo info(file);
         if (!file.isEmpty())
             RemoveSaveLeftovers(info.absolutePath(), {info.fileName()});
     }
+}
+
+// The data folder exists before the first log line, and holds what a copy of the program
+// left beside itself before the data moved.
+DataFolderReport PrepareData(const TOptions &o)
+{
+    QStringList names;
+    for (const QString &file : DataFiles(o))
+        names << QFileInfo(file).fileName();
+    return PrepareDataFolder(o.ProgramFolder, QCoreApplication::applicationDirPath(), names);
 }
 
 } // namespace
@@ -112,10 +127,16 @@ void TApplication::readSettings()
 {
     TOptions &o = Options();
     setBuiltInDefaults(o);
+    const DataFolderReport data = PrepareData(o);
     m_secrets = std::make_unique<LibsecretStore>(o.ProgramFolder);
     SetSecretStore(m_secrets.get());
     ReadSettings();
     RemoveLeftoversOfSaves(o);
+    if (!data.ok)
+        ShowNotification(QStringLiteral("Error write file :"), data.lines.join(QLatin1Char(' ')), 10);
+    else
+        for (const QString &line : data.lines)
+            WriteLog(line);
     QGuiApplication::setApplicationDisplayName(o.ApplicationTitle);
 }
 

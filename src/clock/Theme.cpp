@@ -2,12 +2,14 @@
 
 #include "clock/ClockRenderer.h"
 #include "compress/TavrelCompressor.h"
+#include "core/DataFolder.h"
 #include "core/Encodings.h"
 #include "core/Log.h"
 #include "core/Options.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
@@ -628,9 +630,15 @@ void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock)
     clock.setRebuild();
 }
 
+QString FindThemeFile(const QString &themeName)
+{
+    const QString own = ThemeFileName(themeName);
+    return FindShippedFile(QFileInfo(own).path(), QStringLiteral("themes"), QFileInfo(own).fileName());
+}
+
 void LoadTheme()
 {
-    LoadThemeFile(ThemeFileName(Options().Theme), ThemeValues());
+    LoadThemeFile(FindThemeFile(Options().Theme), ThemeValues());
 }
 
 bool SaveTheme()

@@ -142,6 +142,8 @@ QByteArray ExpandThemeFile(const QString &fileName);
 
 // The file of a theme name: the themes folder of the settings, the name and ".ztth".
 QString ThemeFileName(const QString &themeName);
+// The file a theme is read from: ThemeFileName when the user has it, else a shipped one.
+QString FindThemeFile(const QString &themeName);
 
 // Reads a theme file into `values`. A missing, empty or undecodable file changes nothing and
 // reports nothing; one that expands beyond kMaxThemeTextSize changes nothing and is logged.
@@ -152,7 +154,8 @@ bool SaveThemeFile(const QString &fileName, const TThemeValues &values);
 // full redraw at its next paint.
 void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock);
 
-// The same for the current theme (settings "Theme") and the program's theme values.
+// The same for the current theme (settings "Theme") and the program's theme values; it is
+// read through FindThemeFile and saved to ThemeFileName.
 void LoadTheme();
 bool SaveTheme();
 void ApplyTheme(TTavrelGrfxClock &clock);

@@ -1,5 +1,6 @@
 #include "core/LoadLanguage.h"
 
+#include "core/DataFolder.h"
 #include "core/Language.h"
 #include "core/Options.h"
 
@@ -9,7 +10,7 @@ void LoadLanguage()
 {
     const TOptions &o = Options();
     // An empty LANGUAGE names the folder itself, which reads as no file: English throughout.
-    LoadLanguageFile(o.FolderLanguages + QLatin1Char('/') + o.LANGUAGE);
+    LoadLanguageFile(FindShippedFile(o.FolderLanguages, QStringLiteral("languages"), o.LANGUAGE));
 }
 
 } // namespace zt

@@ -2,7 +2,8 @@
 
 namespace zt {
 
-// Fills the language table from FolderLanguages + "/" + LANGUAGE of the settings.
+// Fills the language table from the file LANGUAGE of the settings: in FolderLanguages, or
+// else a shipped one.
 void LoadLanguage();
 
 } // namespace zt

@@ -1,6 +1,7 @@
 #include "info/CalendarInfo.h"
 
 #include "core/Color.h"
+#include "core/DataFolder.h"
 #include "core/DateTimeFormat.h"
 #include "core/Language.h"
 #include "core/Options.h"
@@ -144,7 +145,7 @@ QString TipsFilePath()
     const QString name = MyStrings().TipsFile;
     if (name.isEmpty())
         return {};
-    return QDir(Options().FolderLanguages).filePath(name);
+    return FindShippedFile(Options().FolderLanguages, QStringLiteral("languages"), name);
 }
 
 // --- The control ---

@@ -61,8 +61,8 @@ QList<THeadPiece> HeadLinePieces(
 // The tooltip's foot text: the program's title and version, or a random line of the tips file
 // (followed by a carriage return) when that file exists and has lines.
 QString BuildFootText(const QString &tipsFile);
-// The tips file the language names ([tips] "TipsFile") in the languages folder; empty when the
-// language names none.
+// The tips file the language names ([tips] "TipsFile"), in the languages folder or else a
+// shipped one; empty when the language names none.
 QString TipsFilePath();
 
 // The tooltip's content: head lines, moon block, month calendar and foot text, painted into an
