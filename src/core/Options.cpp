@@ -1,5 +1,6 @@
 #include "core/Options.h"
 
+#include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/Log.h"
 #include "platform/Autostart.h"
@@ -24,7 +25,11 @@ const char *const kDefaultMailServerOut = "localhost";
 struct Enciphered {
     QString TOptions::*field;
 };
-using Field = std::variant<bool TOptions::*, int TOptions::*, QString TOptions::*, Enciphered>;
+// A folder setting: stored relative to the data folder when inside it.
+struct Folder {
+    QString TOptions::*field;
+};
+using Field = std::variant<bool TOptions::*, int TOptions::*, QString TOptions::*, Enciphered, Folder>;
 struct Key {
     const char *name;
     Field field;
@@ -34,6 +39,14 @@ struct Key {
     Key                                                                                                      \
     {                                                                                                        \
 #name, &TOptions::name                                                                               \
+    }
+#define ZT_FOLDER(name)                                                                                      \
+    Key                                                                                                      \
+    {                                                                                                        \
+#name, Folder                                                                                        \
+        {                                                                                                    \
+            &TOptions::name                                                                                  \
+        }                                                                                                    \
     }
 #define ZT_MAIL(name)                                                                                        \
     Key                                                                                                      \
@@ -60,9 +73,9 @@ const Key kKeys[] = {
     ZT_KEY(TPPopUp),
     ZT_KEY(TPToolTip),
     ZT_KEY(LANGUAGE),
-    ZT_KEY(FolderThemes),
-    ZT_KEY(FolderSounds),
-    ZT_KEY(FolderLanguages),
+    ZT_FOLDER(FolderThemes),
+    ZT_FOLDER(FolderSounds),
+    ZT_FOLDER(FolderLanguages),
     ZT_MAIL(MailServerIn),
     ZT_KEY(MailPortIn),
     ZT_MAIL(MailServerOut),
@@ -109,6 +122,7 @@ const Key kKeys[] = {
 };
 #undef ZT_KEY
 #undef ZT_MAIL
+#undef ZT_FOLDER
 
 template<class... F> struct Overload : F... {
     using F::operator()...;
@@ -226,7 +240,8 @@ QString SettingValue(const TOptions &o, const QString &key)
         return std::visit(
             Overload {[&](bool TOptions::*f) { return QString::number(o.*f ? 1 : 0); },
                 [&](int TOptions::*f) { return QString::number(o.*f); },
-                [&](QString TOptions::*f) { return o.*f; }, [&](Enciphered e) { return o.*(e.field); }},
+                [&](QString TOptions::*f) { return o.*f; }, [&](Enciphered e) { return o.*(e.field); },
+                [&](Folder d) { return StoredFolder(o.ProgramFolder, o.*(d.field)); }},
             k.field);
     }
     return {};
@@ -247,6 +262,10 @@ bool ReadSettingsFrom(TOptions &o, const IniFile &ini, const QString &section, Q
                        [&](Enciphered e) {
                            const QString stored = ini.readString(section, key, EncipherValue(o.*(e.field)));
                            o.*(e.field) = DecipherValue(stored);
+                       },
+                       [&](Folder d) {
+                           const QString stored = ini.readString(section, key, o.*(d.field));
+                           o.*(d.field) = ResolveFolder(o.ProgramFolder, stored);
                        }},
             k.field);
     }
@@ -261,7 +280,10 @@ void WriteSettingsTo(const TOptions &o, IniFile &ini, const QString &section)
         std::visit(Overload {[&](bool TOptions::*f) { ini.writeBool(section, key, o.*f); },
                        [&](int TOptions::*f) { ini.writeInteger(section, key, o.*f); },
                        [&](QString TOptions::*f) { ini.writeString(section, key, o.*f); },
-                       [&](Enciphered e) { ini.writeString(section, key, EncipherValue(o.*(e.field))); }},
+                       [&](Enciphered e) { ini.writeString(section, key, EncipherValue(o.*(e.field))); },
+                       [&](Folder d) {
+                           ini.writeString(section, key, StoredFolder(o.ProgramFolder, o.*(d.field)));
+                       }},
             k.field);
     }
 }

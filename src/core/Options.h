@@ -30,6 +30,7 @@ struct TSettings {
     int TPPopUp = 0;
     int TPToolTip = 0;
     QString LANGUAGE;
+    // Absolute in memory; the file holds a folder inside the data folder relative to it.
     QString FolderThemes;
     QString FolderSounds;
     QString FolderLanguages;
@@ -106,7 +107,8 @@ TOptions &Options();
 
 // The keys in writer order, for listings.
 QStringList SettingsKeys();
-// The value of one key as the file holds it (mail values in clear text).
+// The value of one key as the file holds it (mail values in clear text, a folder inside the
+// data folder relative to it).
 QString SettingValue(const TOptions &o, const QString &key);
 
 // Reads every key; a read error is reported ("Error read file :", 10 s) and keeps the rest.

@@ -229,3 +229,21 @@ TEST(Options, XdgAutostartEntryRoundTrips)
     ASSERT_TRUE(entry.remove());
     EXPECT_EQ(entry.read(), QString());
 }
+
+TEST(Options, FoldersInsideTheDataFolderAreWrittenRelativeAndReadEitherWay)
+{
+    test::TestData data;
+    WriteSettings();
+    EXPECT_EQ(configValue(data, "FolderThemes"), QStringLiteral("themes"));
+    EXPECT_EQ(configValue(data, "FolderLanguages"), QStringLiteral("languages"));
+    EXPECT_EQ(SettingValue(Options(), QStringLiteral("FolderSounds")), QStringLiteral("sounds"));
+
+    data.dir().write(QStringLiteral("config.ini"),
+        "[CONFIGURATION]\r\nFolderThemes=mine/themes\r\nFolderSounds="
+            + data.dir().file(QStringLiteral("noises")).toUtf8()
+            + "\r\nFolderLanguages=/opt/zentick/languages\r\n");
+    ReadSettings();
+    EXPECT_EQ(Options().FolderThemes, data.dir().file(QStringLiteral("mine/themes")));
+    EXPECT_EQ(Options().FolderSounds, data.dir().file(QStringLiteral("noises")));
+    EXPECT_EQ(Options().FolderLanguages, QStringLiteral("/opt/zentick/languages"));
+}
