@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "platform/FileSave.h"
+#include "platform/QtPlatform.h"
 #include "platform/SingleInstance.h"
 #include "platform/Termination.h"
 
@@ -13,6 +14,7 @@ int RunProgram(int argc, char **argv)
 {
     InstallTerminationSignals();
     IgnoreFileSizeSignal();
+    ChooseQtPlatform();
     QApplication qapp(argc, argv);
     qapp.setQuitOnLastWindowClosed(false);
 
