@@ -7,7 +7,8 @@ build=$1
 src=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# A DESTDIR of the caller would put the files elsewhere.
+DESTDIR='' cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=io.github.zentick.Zentick
 expected=$({
