@@ -3,11 +3,16 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
+# Where `make install` puts the programs; the build is configured for it, since the program looks
+# for its shipped themes and languages there. DESTDIR, when given, goes in front of it. CI ends
+# with the Debian package, which is built for /usr, so its build is configured so from the start.
+PREFIX     ?= $(if $(filter true,$(CI)),/usr,/usr/local)
 # CI builds stop at the first compiler warning; local builds only show them.
 WERROR     := $(if $(filter true,$(CI)),ON,OFF)
 CLANG_FORMAT ?= $(shell command -v clang-format-14 || echo clang-format)
 
-.PHONY: all deps configure build run test test-unit test-asan test-desktop bench format check-format clean
+.PHONY: all deps configure build run install package test test-unit test-asan test-desktop test-package \
+  bench format check-format clean
 
 all: build
 
@@ -15,13 +20,22 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_WERROR=$(WERROR) \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/bin/zentick
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package, $(BUILD)/zentick_VERSION_ARCH.deb, built for /usr.
+package: PREFIX = /usr
+package: build
+	cmake --build $(BUILD) --target package
 
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -37,10 +51,15 @@ test-desktop: build
 	xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
 	  tests/desktop/session.sh tests/desktop/run.sh $(BUILD)/bin
 
-# With CI=true the suite also runs under the sanitizers and the program is started headless.
+# Installs that package (dpkg, as root), runs the installed programs and removes it again.
+test-package: package
+	scripts/check-package.sh $(BUILD)
+
+# With CI=true the suite also runs under the sanitizers, the program is started headless and the
+# package is installed and tried.
 test: test-unit
 ifeq ($(CI),true)
-	$(MAKE) test-asan test-desktop
+	$(MAKE) test-asan test-desktop test-package
 endif
 
 bench: build

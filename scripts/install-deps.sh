@@ -12,6 +12,7 @@ pkgs=(
   xvfb xauth xdotool x11-utils imagemagick openbox trayer dunst dbus
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3
   python3-aiosmtpd python3-dbusmock socat xinetd ncompress
+  dpkg-dev desktop-file-utils appstream
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -10,8 +10,10 @@ namespace zt::cli {
 // the process exit code; errors go to stderr with exit code 2.
 struct Command {
     const char *name;
-    const char *usage;
+    const char *usage; // the synopsis line of --help
     std::function<int(const QStringList &args)> run;
+    // What it does and prints, for --help: plain sentences, which --help wraps.
+    const char *help = "";
 };
 
 // Registers a command at static-initialisation time; each cmd_*.cpp defines its own.

@@ -53,7 +53,10 @@ int guardedBirthdays(const QStringList &args)
     }
 }
 
-Registration birthdaysCmd({"birthdays", kUsage, guardedBirthdays});
+Registration birthdaysCmd({"birthdays", kUsage, guardedBirthdays,
+    "The birthday lines of the start-up summary for the day (today when --today is not given), a line "
+    "\"--\", then one \"caption<TAB>days\" line per entry of the Birthdays list: this month's and next "
+    "month's birthdays and the days until each. Reads contacts.ini; without it there are none."});
 
 } // namespace
 } // namespace zt::cli

@@ -25,7 +25,9 @@ int run(QStringList args)
     return 0;
 }
 
-const Registration reg({"format", "format FORMAT [--at \"yyyy-mm-dd hh:nn:ss\"]  (clock format segments)",
-    [](const QStringList &args) { return run(args); }});
+const Registration reg({"format", "format FORMAT [--at \"yyyy-mm-dd hh:nn:ss\"]",
+    [](const QStringList &args) { return run(args); },
+    "The digital clock's text for the moment (now when --at is not given) under the clock format string "
+    "FORMAT: one \"RRGGBB<TAB>text\" line per coloured segment."});
 
 } // namespace

@@ -97,12 +97,18 @@ int sysinfo(const QStringList &args)
     return 0;
 }
 
-const Registration regMoon({"moon", "moon [--at \"yyyy-mm-dd hh:nn:ss\"]  (the tooltip's moon values)",
-    [](const QStringList &args) { return moon(args); }});
-const Registration regCalendar(
-    {"calendar", "calendar --year Y --month M [--first-day monday|...|sunday]  (week numbers and day grid)",
-        [](const QStringList &args) { return calendar(args); }});
-const Registration regSysinfo({"sysinfo", "sysinfo  (version, CPU speed in MHz, CPU usage in percent)",
-    [](const QStringList &args) { return sysinfo(args); }});
+const Registration regMoon(
+    {"moon", "moon [--at \"yyyy-mm-dd hh:nn:ss\"]", [](const QStringList &args) { return moon(args); },
+        "The information tooltip's moon values for the moment (now when --at is not given), one "
+        "\"name<TAB>value\" line each: distance_km, age_days, illuminated_fraction, last_new and the next "
+        "first quarter, full, last quarter and new moon."});
+const Registration regCalendar({"calendar", "calendar --year Y --month M [--first-day monday|...|sunday]",
+    [](const QStringList &args) { return calendar(args); },
+    "The month calendar's grid: six lines of the week number and the seven day numbers, tab-separated, days "
+    "of the months around included. The week starts on the locale's first day unless --first-day names "
+    "one."});
+const Registration regSysinfo({"sysinfo", "sysinfo", [](const QStringList &args) { return sysinfo(args); },
+    "The tooltip's system information: \"version<TAB>system name\", \"cpu_mhz<TAB>speed\" (measured for half "
+    "a second) and \"cpu_usage<TAB>percent\" (or why it is unknown)."});
 
 } // namespace

@@ -51,6 +51,8 @@ int run(const QStringList &args)
     return fail(QStringLiteral("unknown lzw action '%1' (compress or expand)").arg(args.at(0)));
 }
 
-zt::cli::Registration reg({"lzw", "lzw compress|expand IN OUT (compressed theme and password files)", run});
+zt::cli::Registration reg({"lzw", "lzw compress|expand IN OUT", run,
+    "Writes OUT as the compressed form of IN, the form of theme files and of older password lists, or "
+    "expands such a file back. Prints nothing."});
 
 } // namespace

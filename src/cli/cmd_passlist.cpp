@@ -42,6 +42,8 @@ int run(const QStringList &args)
     return check(args.at(1));
 }
 
-zt::cli::Registration reg({"passlist", "passlist check FILE (prints plain, protected or damaged)", run});
+zt::cli::Registration reg({"passlist", "passlist check FILE", run,
+    "Prints the form of a password list file without asking for its password: \"protected\" (encrypted), "
+    "\"plain\" (the older compressed form) or \"damaged\" (exit status 1). Never prints an entry."});
 
 } // namespace

@@ -63,6 +63,8 @@ int render(QStringList args)
 
 const zt::cli::Registration reg(
     {"render", "render THEME_FILE OUT.png --at \"yyyy-mm-dd hh:nn:ss\" [--format FORMAT]",
-        [](const QStringList &args) { return render(args); }});
+        [](const QStringList &args) { return render(args); },
+        "Paints the clock face of a theme file at the moment into a PNG picture with its transparency; "
+        "--format replaces the default clock format string. Prints nothing."});
 
 } // namespace

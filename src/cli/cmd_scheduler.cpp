@@ -187,11 +187,21 @@ template<int (*F)(QStringList)> int guarded(const QStringList &args)
     }
 }
 
-Registration patternCmd({"pattern", "pattern [--days] PATTERN VALUE", guarded<pattern>});
-Registration dueCmd({"due", "due EVENTS_FILE --at \"yyyy-mm-dd hh:nn:ss\"", guarded<due>});
+Registration patternCmd({"pattern", "pattern [--days] PATTERN VALUE", guarded<pattern>,
+    "Prints \"match\" or \"no match\": whether an event's schedule pattern (\"*\", \"*/N\" or a number) "
+    "accepts VALUE (0 to 65535), or with --days whether the day list accepts the day VALUE (1 Monday to 7 "
+    "Sunday)."});
+Registration dueCmd({"due", "due EVENTS_FILE --at \"yyyy-mm-dd hh:nn:ss\"", guarded<due>,
+    "One \"position<TAB>name\" line per event of the file whose schedule is due at the moment (position "
+    "counts from 0)."});
 Registration simulateCmd(
-    {"simulate", "simulate EVENTS_FILE --from \"yyyy-mm-dd hh:nn:ss\" --seconds N", guarded<simulate>});
-Registration eventsCmd({"events", "events list [--dir DIR]", guarded<eventsList>});
+    {"simulate", "simulate EVENTS_FILE --from \"yyyy-mm-dd hh:nn:ss\" --seconds N", guarded<simulate>,
+        "Runs the scheduler's tick second by second from the moment on a private copy of the file, "
+        "performing nothing: one \"moment<TAB>position<TAB>name\" line per run, then per event "
+        "\"final<TAB>position<TAB>active<TAB>runs<TAB>done\" (1 or 0 flags). An error of the tick goes to "
+        "stderr and ends it with exit status 2."});
+Registration eventsCmd({"events", "events list [--dir DIR]", guarded<eventsList>,
+    "One \"position<TAB>name<TAB>description\" line per event of events.ini."});
 
 } // namespace
 } // namespace zt::cli

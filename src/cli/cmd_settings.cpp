@@ -49,10 +49,13 @@ int escapeCmd(const QStringList &args, bool escape)
     return 0;
 }
 
-Registration settingsCmd({"settings", "settings [--dir DIR]", settings});
-Registration escape({"escape", "escape TEXT", [](const QStringList &args) { return escapeCmd(args, true); }});
-Registration unescape(
-    {"unescape", "unescape TEXT", [](const QStringList &args) { return escapeCmd(args, false); }});
+Registration settingsCmd({"settings", "settings [--dir DIR]", settings,
+    "Every setting of config.ini as \"Key=value\", in file order, defaults filled in; a mail password (from "
+    "the file or the desktop keyring) shows as \"***\"."});
+Registration escape({"escape", "escape TEXT", [](const QStringList &args) { return escapeCmd(args, true); },
+    "TEXT as the data files store a text that may hold line breaks, on one line."});
+Registration unescape({"unescape", "unescape TEXT",
+    [](const QStringList &args) { return escapeCmd(args, false); }, "The reverse of escape."});
 
 } // namespace
 } // namespace zt::cli

@@ -50,7 +50,9 @@ int slots(QStringList args)
     return 0;
 }
 
-Registration reg({"slots", kUsage, slots});
+Registration reg({"slots", kUsage, slots,
+    "Where message windows of the given sizes open, one after the other, in screen slot N (0 to 4) while the "
+    "earlier ones stay open: one \"left<TAB>top\" line each."});
 
 } // namespace
 } // namespace zt::cli

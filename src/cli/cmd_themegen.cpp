@@ -291,6 +291,8 @@ int themeGen(const QStringList &args)
     return 0;
 }
 
-const cli::Registration reg({"theme-gen", "theme-gen OUTDIR (writes the shipped themes)", themeGen});
+const cli::Registration reg({"theme-gen", "theme-gen OUTDIR", themeGen,
+    "Writes the shipped theme files into OUTDIR (made when missing), printing the name of each file "
+    "written."});
 
 } // namespace

@@ -45,8 +45,10 @@ int timeget(QStringList args)
     return 0;
 }
 
-zt::cli::Registration reg({"timeget",
-    "timeget HOST [--port P] [--timeout S]  (a time server's time, RFC 868; never sets the clock)",
-    [](const QStringList &args) { return timeget(args); }});
+zt::cli::Registration reg({"timeget", "timeget HOST [--port P] [--timeout S]",
+    [](const QStringList &args) { return timeget(args); },
+    "Asks a time server (RFC 868, port 37 unless given; 8 seconds unless given) and prints "
+    "\"time<TAB>yyyy-mm-dd hh:nn:ss\" (local time) and \"difference_s<TAB>N\", the server's time minus this "
+    "machine's. Never sets the clock."});
 
 } // namespace

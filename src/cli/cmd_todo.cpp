@@ -50,7 +50,9 @@ int todoList(QStringList args)
     return 0;
 }
 
-Registration todoCmd({"todo", "todo list [--dir DIR]", todoList});
+Registration todoCmd({"todo", "todo list [--dir DIR]", todoList,
+    "One \"position<TAB>yyyy-mm-dd hh:nn:ss<TAB>alarm<TAB>done|open<TAB>text\" line per entry of "
+    "todolist.ini; alarm is \"no alarm\", \"alarm\" or \"alarm, again every N min\"."});
 
 } // namespace
 } // namespace zt::cli

@@ -83,6 +83,68 @@ bool takeMoment(QStringList &args, QDateTime *moment, QString *error)
 } // namespace zt::cli
 
 namespace {
+
+// Stands in for a manual page, so it says everything a user of the tool needs.
+const char kHelpHead[] = R"(usage: zentick-tool COMMAND [ARGUMENTS...]
+       zentick-tool --version | --help
+
+Reads the settings and data files of Zentick, the desktop clock and reminder,
+and runs its scheduler, clock and calendar code from the command line. It never
+changes a data file, never sets the clock and needs no display.
+
+Commands:)";
+
+const char kHelpTail[] = R"(
+Moments are local times written "yyyy-mm-dd hh:nn:ss" ("2026-12-24 18:00:00").
+Output is UTF-8 text, one record a line, fields separated by a tab.
+
+Data folder:
+  Commands with --dir read their file (config.ini, events.ini, todolist.ini,
+  contacts.ini) from the folder DIR; a missing file counts as empty. Without
+  --dir they read the data folder of the program: the folder of zentick-tool
+  when it is writable (a portable copy), otherwise $XDG_DATA_HOME/zentick
+  (~/.local/share/zentick).
+
+Exit status:
+  0  done
+  1  passlist check found a damaged file
+  2  an error: wrong arguments, a missing or unreadable file or folder, a time
+     server that did not answer; the message goes to stderr as
+     "zentick-tool: MESSAGE"
+
+Environment:
+  XDG_DATA_HOME    where the data folder is (see above)
+  TZ               the time zone of every moment read and printed
+  LC_ALL, LC_TIME, LANG
+                   the locale: day and month names, the first day of the week
+  QT_QPA_PLATFORM  the Qt platform; "offscreen" unless set
+  DBUS_SESSION_BUS_ADDRESS
+                   the session bus, where settings asks the desktop keyring for
+                   the mail password)";
+
+// Descriptions are wrapped to fit a terminal of 80 columns.
+constexpr qsizetype kHelpWidth = 79;
+
+void printHelp()
+{
+    using namespace zt::cli;
+    out(QString::fromLatin1(kHelpHead));
+    for (const auto &[name, cmd] : registry()) {
+        out(QStringLiteral("  ") + QString::fromLatin1(cmd.usage));
+        QString line;
+        for (const QString &word : QString::fromLatin1(cmd.help).split(u' ', Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > kHelpWidth) {
+                out(line);
+                line.clear();
+            }
+            line += (line.isEmpty() ? QStringLiteral("      ") : QStringLiteral(" ")) + word;
+        }
+        if (!line.isEmpty())
+            out(line);
+    }
+    out(QString::fromLatin1(kHelpTail));
+}
+
 // The offscreen platform warns about a missing runtime folder; that is noise for scripts.
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &msg)
 {
@@ -101,10 +163,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     using namespace zt::cli;
-    if (args.isEmpty() || args.first() == QLatin1String("--help")) {
-        out(QStringLiteral("usage: zentick-tool --version | COMMAND ARGS..."));
-        for (const auto &[name, cmd] : registry())
-            out(QStringLiteral("  ") + QString::fromLatin1(cmd.usage));
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printHelp();
         return args.isEmpty() ? 2 : 0;
     }
     if (args.first() == QLatin1String("--version")) {

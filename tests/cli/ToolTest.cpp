@@ -168,18 +168,26 @@ TEST_F(ZentickTool, EverySubcommandExitsZeroOnGoodInputAndTwoOnAMissingFileOrBad
     EXPECT_EQ(data.read(QStringLiteral("back.txt")), QByteArray("one line of text\n"));
 }
 
-// A new subcommand needs its row above: every one that --help lists is in the table.
-TEST_F(ZentickTool, HelpListsExactlyTheSubcommandsTheTableCovers)
+// A new subcommand needs its row above: every one that --help lists is in the table. The help
+// stands in for a manual page, so each subcommand comes with what it does and prints, and the
+// data folder, the exit codes and the environment are told.
+TEST_F(ZentickTool, HelpDescribesExactlyTheSubcommandsTheTableCovers)
 {
     const Outcome help = runTool({QStringLiteral("--help")}, data.path());
     ASSERT_EQ(help.code, 0);
+    const QStringList lines = help.out.split(u'\n');
     QSet<QString> listed;
     static const QRegularExpression usage(QStringLiteral("^  (\\S+)"));
-    for (const QString &line : help.out.split(u'\n')) {
-        const auto m = usage.match(line);
-        if (m.hasMatch())
-            listed << m.captured(1);
+    for (qsizetype i = lines.indexOf(QStringLiteral("Commands:")) + 1; i > 0 && !lines.value(i).isEmpty();
+         ++i) {
+        const auto m = usage.match(lines[i]);
+        if (!m.hasMatch())
+            continue;
+        listed << m.captured(1);
+        EXPECT_TRUE(lines.value(i + 1).startsWith(QLatin1String("      "))) << lines[i].toStdString();
     }
+    for (const char *section : {"Data folder:", "Exit status:", "Environment:"})
+        EXPECT_TRUE(lines.contains(QLatin1String(section))) << section;
     QSet<QString> covered;
     for (const Subcommand &c : table())
         covered << QString::fromLatin1(c.name);
