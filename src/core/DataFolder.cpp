@@ -12,6 +12,9 @@
 #ifndef ZT_SHARE_FOLDER
 #define ZT_SHARE_FOLDER "/usr/local/share/zentick"
 #endif
+#ifndef ZT_BIN_FOLDER
+#define ZT_BIN_FOLDER "/usr/local/bin"
+#endif
 
 namespace zt {
 
@@ -50,11 +53,23 @@ QString DataFolderFor(const QString &executableFolder, bool executableFolderWrit
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zentick"));
 }
 
+bool IsInstalledProgramFolder(const QString &executableFolder, const QString &installBinFolder)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(executableFolder).absoluteFilePath());
+    const QString systemFolders[] = {QDir::cleanPath(installBinFolder), QStringLiteral("/usr/bin"),
+        QStringLiteral("/usr/local/bin"), QStringLiteral("/bin"), QStringLiteral("/usr/games")};
+    for (const QString &system : systemFolders)
+        if (folder == system)
+            return true;
+    return false;
+}
+
 QString DataFolder()
 {
     const QString exe = QCoreApplication::applicationDirPath();
     // access() rather than the mode bits: a read-only mount refuses even root.
-    const bool writable = QFileInfo(exe).isDir() && ::access(QFile::encodeName(exe).constData(), W_OK) == 0;
+    const bool writable = QFileInfo(exe).isDir() && ::access(QFile::encodeName(exe).constData(), W_OK) == 0
+        && !IsInstalledProgramFolder(exe, QStringLiteral(ZT_BIN_FOLDER));
     return DataFolderFor(exe, writable);
 }
 

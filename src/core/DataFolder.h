@@ -11,6 +11,9 @@ namespace zt {
 QString DataFolder();
 // The same rule with the writability of the executable's folder decided by the caller.
 QString DataFolderFor(const QString &executableFolder, bool executableFolderWritable);
+// A bin folder of an install (the one this build installs to, or a system one): never a
+// data folder, even when writable — root's data must not land in /usr/bin.
+bool IsInstalledProgramFolder(const QString &executableFolder, const QString &installBinFolder);
 
 // What the start-up did to the data folder: the log lines to write, and whether the folder
 // is usable.

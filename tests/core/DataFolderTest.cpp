@@ -17,6 +17,18 @@ TEST(DataFolder, ReadOnlyProgramFolderGivesTheUsersDataFolder)
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zentick"));
 }
 
+TEST(DataFolder, AnInstallsBinFolderIsNeverTheDataFolder)
+{
+    const QString install = QStringLiteral("/opt/zt/bin");
+    const struct {
+        const char *folder;
+        bool installed;
+    } cases[] = {{"/opt/zt/bin", true}, {"/opt/zt/bin/", true}, {"/usr/bin", true}, {"/usr/local/bin", true},
+        {"/home/anna/zentick", false}, {"/usr/bin/zentick", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsInstalledProgramFolder(QString::fromLatin1(c.folder), install), c.installed) << c.folder;
+}
+
 TEST(DataFolder, IsCreatedPrivateAndTakesInTheFilesBesideTheProgram)
 {
     test::TempDir root;
