@@ -65,6 +65,48 @@ void bevelFrame(QImage &img, int *inset, int width, QRgb topLeft, QRgb bottomRig
         frameRect(img, (*inset)++, topLeft, bottomRight);
 }
 
+// The layer as premultiplied ARGB, its key-coloured pixels transparent.
+QImage withoutKey(const QImage &layer)
+{
+    QImage out = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        std::replace(line, line + out.width(), kClockKeyColor, QRgb(0));
+    }
+    return out;
+}
+
+// How much of each pixel a smooth rectangle with corner ellipses of `ellipse` covers.
+QImage coverage(const QSize &size, const QRect &rect, const QSize &ellipse)
+{
+    QImage cover(size, QImage::Format_Alpha8);
+    cover.fill(0);
+    QPainter p(&cover);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(rect), std::min(ellipse.width(), rect.width()) / 2.0,
+        std::min(ellipse.height(), rect.height()) / 2.0);
+    return cover;
+}
+
+// Scales every pixel by its coverage, or by what the coverage leaves out. Premultiplied:
+// every channel fades with the alpha.
+void fade(QImage &img, const QImage &cover, bool leftOut)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        const uchar *alpha = cover.constScanLine(y);
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            const int a = leftOut ? 255 - alpha[x] : alpha[x];
+            if (a < 255)
+                line[x]
+                    = qRgba(qRed(c) * a / 255, qGreen(c) * a / 255, qBlue(c) * a / 255, qAlpha(c) * a / 255);
+        }
+    }
+}
+
 const std::array<std::array<const char *, 12>, 4> kLabels = {{
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
     {"", "", "3", "", "", "6", "", "", "9", "", "", "12"},
@@ -264,48 +306,34 @@ void TTavrelGrfxClock::BuildLayers()
     guarded([&] { drawBorder(m_border.ColorLight, m_border.ColorShadow); });
     m_rebuild = false;
 
+    if (m_antialiased) {
+        composeSmooth();
+        return;
+    }
     m_base = m_backgroundLayer.copy();
     DrawTransparent(m_base, 0, 0, m_borderLayer, kClockKeyTColor);
-    if (m_antialiased) {
-        // Smoothed drawing blends with what lies beneath: see-through parts must be truly
-        // transparent, not the key colour, or every smoothed edge over them turns dark.
-        m_base.convertTo(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < m_base.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(m_base.scanLine(y));
-            std::replace(line, line + m_base.width(), kClockKeyColor, QRgb(0));
-        }
-        smoothCorners();
-    }
 }
 
-// Round corners and circles fade out over their edge pixel instead of ending in steps. The
-// smooth outline lies half a pixel inside the stepped one, so it only takes alpha away.
-void TTavrelGrfxClock::smoothCorners()
+// Smoothed drawing blends with what lies beneath: see-through parts must be truly transparent,
+// not the key colour, or every smoothed edge over them turns dark. Round outlines fade over
+// their edge pixels instead of ending in steps; the fading only takes away, so it never
+// reaches past the stepped shapes the layers hold.
+void TTavrelGrfxClock::composeSmooth()
 {
+    m_base = withoutKey(m_backgroundLayer);
+    QImage border = withoutKey(m_borderLayer);
     const QSize e = cornerEllipse();
-    if (e.isEmpty())
-        return;
-    QImage cover(m_base.size(), QImage::Format_Alpha8);
-    cover.fill(0);
-    QPainter p(&cover);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawRoundedRect(QRectF(m_base.rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-        std::min(e.width(), m_base.width()) / 2.0, std::min(e.height(), m_base.height()) / 2.0);
-    p.end();
-    for (int y = 0; y < m_base.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(m_base.scanLine(y));
-        const uchar *alpha = cover.constScanLine(y);
-        for (int x = 0; x < m_base.width(); ++x) {
-            // Premultiplied: every channel fades with the alpha.
-            const QRgb c = line[x];
-            const int a = alpha[x];
-            if (a < 255)
-                line[x]
-                    = qRgba(qRed(c) * a / 255, qGreen(c) * a / 255, qBlue(c) * a / 255, qAlpha(c) * a / 255);
-        }
+    if (!e.isEmpty() && m_border.Kind != TBorderKind::None && m_border.Shape == TBorderShape::Single) {
+        const int bw = m_border.Width;
+        const QRect inside = m_base.rect().adjusted(bw, bw, -bw, -bw);
+        if (inside.isValid())
+            fade(border, coverage(m_base.size(), inside, e), true);
     }
+    QPainter p(&m_base);
+    p.drawImage(0, 0, border);
+    p.end();
+    if (!e.isEmpty())
+        fade(m_base, coverage(m_base.size(), m_base.rect(), e), false);
 }
 
 // Text or hands drawn in the key colour stay holes, as they are in a face with a mask.

@@ -251,7 +251,7 @@ private:
     QPoint centringShift() const;
     QImage::Format faceFormat() const;
     void cutKeyColour();
-    void smoothCorners();
+    void composeSmooth();
 
     TTavrelGrfxClockAnalog m_analog;
     TClockAppearance m_appearance = TClockAppearance::Digital;

@@ -139,14 +139,19 @@ TEST_F(Renderer, GradientOverACircleIsSeeThroughOutside)
     EXPECT_EQ(alpha.pixel(0, 0), 0u);
     EXPECT_EQ(alpha.pixel(10, 10), qRgba(0, 0, 200, 255));
 
-    // Smoothed, the ring fades out over its outer pixels: some are partly transparent.
+    // Smoothed, the ring fades out over its outer pixels, which turn partly transparent, and
+    // into the ground over its inner ones, which mix its red into the grey gradient.
     clock.setAntialiased(true);
     paint();
-    int partial = 0;
+    int partial = 0, mixed = 0;
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            partial += qAlpha(px(x, y)) > 0 && qAlpha(px(x, y)) < 255;
+        for (int x = 0; x < 20; ++x) {
+            const QRgb c = px(x, y);
+            partial += qAlpha(c) > 0 && qAlpha(c) < 255;
+            mixed += qAlpha(c) == 255 && qRed(c) > qGreen(c) && qGreen(c) > 0;
+        }
     EXPECT_GT(partial, 8);
+    EXPECT_GT(mixed, 8);
     EXPECT_EQ(px(0, 0), 0u);
     EXPECT_EQ(px(10, 10), qRgba(0, 0, 200, 255));
 }
