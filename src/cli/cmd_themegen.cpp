@@ -258,7 +258,13 @@ TThemeValues brass()
     v.bkgtype = 8;
     v.PictureMode = 0;
     v.Picture = sunburstDial(180);
-    v.brdtype = 0;
+    // A thin ring in the dial's own brass makes the face round to the renderer, which can
+    // then smooth its edge where a compositor runs.
+    v.brdtype = 1;
+    v.brdround = true;
+    v.brdX = v.brdY = 180;
+    v.brdwidth = 1;
+    v.brdwhite = RGBColor(150, 110, 40);
     v.txtshadow = true;
     v.txtshadowwhite = RGBColor(4, 8, 20);
     v.txtshadowX = v.txtshadowY = 2;
