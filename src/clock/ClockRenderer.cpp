@@ -260,7 +260,8 @@ void TTavrelGrfxClock::sizeFace()
 {
     if (m_appearance == TClockAppearance::Analog)
         resizeFace(m_width, m_height);
-    else if (m_joined.size() != m_textLength || m_font.size != m_fontSize || m_rebuild)
+    else if (m_joined.size() != m_textLength || m_font.size != m_fontSize || m_rebuild
+        || m_face.format() != faceFormat())
         sizeDigitalFace();
 }
 

@@ -438,6 +438,17 @@ TEST_F(Renderer, DigitalTextInTheKeyColourIsSeeThrough)
     EXPECT_EQ(px(0, 0), rgb(kGreen));
 }
 
+TEST_F(Renderer, SmoothingSwitchedBetweenPaintsReachesTheDigitalFace)
+{
+    paint();
+    for (const bool smooth : {true, false}) {
+        clock.setAntialiased(smooth);
+        clock.BuildLayers(); // takes the pending rebuild before the paint sees it
+        clock.paintAt(QDateTime(QDate(2010, 6, 7), QTime(10, 8, 31)));
+        EXPECT_EQ(clock.face().hasAlphaChannel(), smooth);
+    }
+}
+
 TEST_F(Renderer, FieldsBeyondTheLargestCanvasAreBoundedBeforeTheyAreDrawn)
 {
     constexpr int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
