@@ -64,14 +64,17 @@ void BM_PaintAnalog400Gradient(benchmark::State &state)
     TTavrelGrfxClock clock;
     clock.timer().stop();
     ApplyThemeValues(v, clock);
+    clock.setAntialiased(state.range(0) != 0);
     clock.paintAt(moment(0));
     int s = 0;
     for (auto _ : state) {
         clock.paintAt(moment(++s));
-        benchmark::DoNotOptimize(clock.face().constBits());
+        benchmark::DoNotOptimize(clock.faceWithAlpha().constBits());
     }
 }
-BENCHMARK(BM_PaintAnalog400Gradient)->Unit(benchmark::kMicrosecond);
+// 0: hard edges for a window mask, 1: smoothed for a window with per-pixel alpha; both with
+// the face the window shows.
+BENCHMARK(BM_PaintAnalog400Gradient)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLayers1920x200Gradient(benchmark::State &state)
 {

@@ -23,9 +23,11 @@ int render(QStringList args)
     QString given;
     if (cli::takeOption(args, QStringLiteral("--format"), &given))
         format = RemoveLineSeparators(given);
+    // As the clock window draws it where a compositor runs.
+    const bool antialiased = cli::takeFlag(args, QStringLiteral("--antialiased"));
     if (args.size() != 2)
-        return fail(QStringLiteral(
-            "usage: render THEME_FILE OUT.png --at \"yyyy-mm-dd hh:nn:ss\" [--format FORMAT]"));
+        return fail(QStringLiteral("usage: render THEME_FILE OUT.png --at \"yyyy-mm-dd hh:nn:ss\" [--format "
+                                   "FORMAT] [--antialiased]"));
     QDateTime moment;
     if (!cli::parseMoment(at, &moment))
         return fail(QStringLiteral("render: '%1' is not a moment of the form yyyy-mm-dd hh:nn:ss").arg(at));
@@ -49,6 +51,7 @@ int render(QStringList args)
     TTavrelGrfxClock clock;
     clock.timer().stop();
     ApplyThemeValues(values, clock);
+    clock.setAntialiased(antialiased);
     clock.setCInfo(format);
     clock.paintAt(moment);
     QByteArray png;
@@ -62,9 +65,10 @@ int render(QStringList args)
 }
 
 const zt::cli::Registration reg(
-    {"render", "render THEME_FILE OUT.png --at \"yyyy-mm-dd hh:nn:ss\" [--format FORMAT]",
+    {"render", "render THEME_FILE OUT.png --at \"yyyy-mm-dd hh:nn:ss\" [--format FORMAT] [--antialiased]",
         [](const QStringList &args) { return render(args); },
         "Paints the clock face of a theme file at the moment into a PNG picture with its transparency; "
-        "--format replaces the default clock format string. Prints nothing."});
+        "--format replaces the default clock format string; --antialiased draws smooth edges, as a "
+        "desktop with a compositor shows them. Prints nothing."});
 
 } // namespace

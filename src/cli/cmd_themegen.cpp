@@ -37,10 +37,26 @@ void lineHand(qint32 &length, TColor &border, qint32 &tailPlace, qint32 &borderW
     lineHand(v.AClock##Hand##Length, v.AClock##Hand##BorderColor, v.AClock##Hand##TailPlace,                 \
         v.AClock##Hand##BrdWidth, v.AClock##Hand##Bkg, len, color, width)
 
-// The program's start-up look.
+// The program's start-up look: the light text colours of the default format on a dark slate
+// ground, which every one of them stands out against, in a softly rounded frame.
 TThemeValues defaultTheme()
 {
-    return {};
+    TThemeValues v;
+    v.bkgtype = 3; // top to bottom
+    v.bkgwhite = RGBColor(54, 60, 72);
+    v.bkgblack = RGBColor(16, 18, 23);
+    v.brdtype = 1;
+    v.brdround = true;
+    v.brdX = v.brdY = 16;
+    v.brdwidth = 1;
+    v.brdwhite = RGBColor(104, 114, 136);
+    v.txtshadow = true;
+    v.txtshadowwhite = RGBColor(0, 0, 0);
+    v.txtshadowX = v.txtshadowY = 1;
+    v.txtoffX = 18;
+    v.txtoffY = 12;
+    v.txtfnt = QStringLiteral("Lato|15|clWhite|b");
+    return v;
 }
 
 // Digital: deep blue night sky in a rounded frame.
@@ -242,7 +258,13 @@ TThemeValues brass()
     v.bkgtype = 8;
     v.PictureMode = 0;
     v.Picture = sunburstDial(180);
-    v.brdtype = 0;
+    // A thin ring in the dial's own brass makes the face round to the renderer, which can
+    // then smooth its edge where a compositor runs.
+    v.brdtype = 1;
+    v.brdround = true;
+    v.brdX = v.brdY = 180;
+    v.brdwidth = 1;
+    v.brdwhite = RGBColor(150, 110, 40);
     v.txtshadow = true;
     v.txtshadowwhite = RGBColor(4, 8, 20);
     v.txtshadowX = v.txtshadowY = 2;

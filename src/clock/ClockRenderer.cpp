@@ -65,6 +65,48 @@ void bevelFrame(QImage &img, int *inset, int width, QRgb topLeft, QRgb bottomRig
         frameRect(img, (*inset)++, topLeft, bottomRight);
 }
 
+// The layer as premultiplied ARGB, its key-coloured pixels transparent.
+QImage withoutKey(const QImage &layer)
+{
+    QImage out = layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        std::replace(line, line + out.width(), kClockKeyColor, QRgb(0));
+    }
+    return out;
+}
+
+// How much of each pixel a smooth rectangle with corner ellipses of `ellipse` covers.
+QImage coverage(const QSize &size, const QRect &rect, const QSize &ellipse)
+{
+    QImage cover(size, QImage::Format_Alpha8);
+    cover.fill(0);
+    QPainter p(&cover);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(rect), std::min(ellipse.width(), rect.width()) / 2.0,
+        std::min(ellipse.height(), rect.height()) / 2.0);
+    return cover;
+}
+
+// Scales every pixel by its coverage, or by what the coverage leaves out. Premultiplied:
+// every channel fades with the alpha.
+void fade(QImage &img, const QImage &cover, bool leftOut)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        const uchar *alpha = cover.constScanLine(y);
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            const int a = leftOut ? 255 - alpha[x] : alpha[x];
+            if (a < 255)
+                line[x]
+                    = qRgba(qRed(c) * a / 255, qGreen(c) * a / 255, qBlue(c) * a / 255, qAlpha(c) * a / 255);
+        }
+    }
+}
+
 const std::array<std::array<const char *, 12>, 4> kLabels = {{
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
     {"", "", "3", "", "", "6", "", "", "9", "", "", "12"},
@@ -111,6 +153,18 @@ void TTavrelGrfxClock::setAppearance(TClockAppearance appearance)
     if (appearance != m_appearance)
         m_rebuild = true;
     m_appearance = appearance;
+}
+
+void TTavrelGrfxClock::setAntialiased(bool on)
+{
+    if (on != m_antialiased)
+        m_rebuild = true;
+    m_antialiased = on;
+}
+
+QImage::Format TTavrelGrfxClock::faceFormat() const
+{
+    return m_antialiased ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
 void TTavrelGrfxClock::setBorder(const TTavrelGrfxClockBorder &border)
@@ -185,12 +239,15 @@ void TTavrelGrfxClock::PaintClock()
     std::memcpy(m_face.bits(), m_base.constBits(), size_t(m_face.sizeInBytes()));
 
     QPainter p(&m_face);
+    p.setRenderHint(QPainter::Antialiasing, m_antialiased);
     p.setFont(m_font.toQFont());
     if (m_appearance == TClockAppearance::Digital)
         drawDigital(p);
     else
         drawAnalog(p);
     p.end();
+    if (m_antialiased)
+        cutKeyColour();
 
     if (m_face.size() != m_presentedSize) {
         m_presentedSize = m_face.size();
@@ -203,7 +260,8 @@ void TTavrelGrfxClock::sizeFace()
 {
     if (m_appearance == TClockAppearance::Analog)
         resizeFace(m_width, m_height);
-    else if (m_joined.size() != m_textLength || m_font.size != m_fontSize || m_rebuild)
+    else if (m_joined.size() != m_textLength || m_font.size != m_fontSize || m_rebuild
+        || m_face.format() != faceFormat())
         sizeDigitalFace();
 }
 
@@ -230,8 +288,8 @@ void TTavrelGrfxClock::resizeFace(int w, int h)
 {
     // A face (and the window showing it) has at least one pixel.
     const QSize size(std::clamp(w, 1, kMaxCanvasSize), std::clamp(h, 1, kMaxCanvasSize));
-    if (m_face.size() != size)
-        m_face = QImage(size, QImage::Format_RGB32);
+    if (m_face.size() != size || m_face.format() != faceFormat())
+        m_face = QImage(size, faceFormat());
 }
 
 void TTavrelGrfxClock::BuildLayers()
@@ -249,8 +307,43 @@ void TTavrelGrfxClock::BuildLayers()
     guarded([&] { drawBorder(m_border.ColorLight, m_border.ColorShadow); });
     m_rebuild = false;
 
+    if (m_antialiased) {
+        composeSmooth();
+        return;
+    }
     m_base = m_backgroundLayer.copy();
     DrawTransparent(m_base, 0, 0, m_borderLayer, kClockKeyTColor);
+}
+
+// Smoothed drawing blends with what lies beneath: see-through parts must be truly transparent,
+// not the key colour, or every smoothed edge over them turns dark. Round outlines fade over
+// their edge pixels instead of ending in steps; the fading only takes away, so it never
+// reaches past the stepped shapes the layers hold.
+void TTavrelGrfxClock::composeSmooth()
+{
+    m_base = withoutKey(m_backgroundLayer);
+    QImage border = withoutKey(m_borderLayer);
+    const QSize e = cornerEllipse();
+    if (!e.isEmpty() && m_border.Kind != TBorderKind::None && m_border.Shape == TBorderShape::Single) {
+        const int bw = m_border.Width;
+        const QRect inside = m_base.rect().adjusted(bw, bw, -bw, -bw);
+        if (inside.isValid())
+            fade(border, coverage(m_base.size(), inside, e), true);
+    }
+    QPainter p(&m_base);
+    p.drawImage(0, 0, border);
+    p.end();
+    if (!e.isEmpty())
+        fade(m_base, coverage(m_base.size(), m_base.rect(), e), false);
+}
+
+// Text or hands drawn in the key colour stay holes, as they are in a face with a mask.
+void TTavrelGrfxClock::cutKeyColour()
+{
+    for (int y = 0; y < m_face.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_face.scanLine(y));
+        std::replace(line, line + m_face.width(), kClockKeyColor, QRgb(0));
+    }
 }
 
 void TTavrelGrfxClock::DrawTransparent(QImage &canvas, int x, int y, const QImage &bitmap, TColor transparent)
@@ -274,6 +367,8 @@ void TTavrelGrfxClock::DrawTransparent(QImage &canvas, int x, int y, const QImag
 
 QImage TTavrelGrfxClock::faceWithAlpha() const
 {
+    if (m_face.hasAlphaChannel())
+        return m_face;
     QImage out = m_face.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
@@ -451,7 +546,6 @@ void TTavrelGrfxClock::drawDots(QPainter &p)
     const QColor colorB = ToQColor(a.Raised ? a.Shadow : a.Light);
     const QColor dot = ToQColor(a.DotColor);
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 1; i <= 60; ++i) {
         const double angle = i * 2 * kPi / 60;
         if (i % 5 == 0) {
@@ -476,14 +570,12 @@ void TTavrelGrfxClock::drawDots(QPainter &p)
         } else {
             const int r = c - a.DotOffset - 3;
             const QPoint at = QPoint(trunc(std::cos(angle) * r + c), trunc(std::sin(angle) * r + c)) + shift;
+            // Whole pixels: a smoothed point would smear over four of them.
             if (a.Use3D) {
-                p.setPen(colorA);
-                p.drawPoint(at);
-                p.setPen(colorB);
-                p.drawPoint(at + QPoint(1, 1));
+                p.fillRect(QRect(at, QSize(1, 1)), colorA);
+                p.fillRect(QRect(at + QPoint(1, 1), QSize(1, 1)), colorB);
             } else {
-                p.setPen(dot);
-                p.drawPoint(at);
+                p.fillRect(QRect(at, QSize(1, 1)), dot);
             }
         }
     }
@@ -534,29 +626,28 @@ void TTavrelGrfxClock::drawHand(QPainter &p, const Hand &hand, bool shadow)
     const int v = hand.value, mn = a.Minute, tw = hand.tailWidth, place = hand.tailPlace;
     const int len = trunc(hand.length * qMin(m_width, m_height) / 100.0 / 2);
     const double angle = hand.hour ? (v + 9) * 2 * kPi / 12 + mn * 2 * kPi / 720 : (v + 45) * 2 * kPi / 60;
-    const QPoint c(m_width / 2 + a.DialOffsetX, m_height / 2 + a.DialOffsetY);
-    const QPoint tip(trunc(std::cos(angle) * len + c.x()), trunc(std::sin(angle) * len + c.y()));
+    const QPointF c(m_width / 2 + a.DialOffsetX, m_height / 2 + a.DialOffsetY);
+    const QPointF tip(std::cos(angle) * len + c.x(), std::sin(angle) * len + c.y());
 
-    QPoint p1, p2;
+    QPointF p1, p2;
     if (place == 1) {
         // Side points square to the hand, one tail width either side of the centre.
         const double b = hand.hour ? v * 2 * kPi / 12 + mn * 2 * kPi / 720 : v * 2 * kPi / 60;
-        p1 = QPoint(trunc(std::cos(b) * tw + c.x()), trunc(std::sin(b) * tw + c.y()));
-        p2 = QPoint(trunc(c.x() - std::cos(b) * tw), trunc(c.y() - std::sin(b) * tw));
+        p1 = QPointF(std::cos(b) * tw + c.x(), std::sin(b) * tw + c.y());
+        p2 = QPointF(c.x() - std::cos(b) * tw, c.y() - std::sin(b) * tw);
     } else if (place >= 2) {
         const int d = hand.tail ? len / place : -(len / place);
         const double b1 = hand.hour ? (v + 9) * 2 * kPi / 12 + (mn - 12 * tw) * 2 * kPi / 720
                                     : (v - tw + 45) * 2 * kPi / 60;
         const double b2 = hand.hour ? (v + 9) * 2 * kPi / 12 + (mn + 12 * tw) * 2 * kPi / 720
                                     : (v + tw + 45) * 2 * kPi / 60;
-        p1 = QPoint(trunc(std::cos(b1) * d + c.x()), trunc(std::sin(b1) * d + c.y()));
-        p2 = QPoint(trunc(std::cos(b2) * d + c.x()), trunc(std::sin(b2) * d + c.y()));
+        p1 = QPointF(std::cos(b1) * d + c.x(), std::sin(b1) * d + c.y());
+        p2 = QPointF(std::cos(b2) * d + c.x(), std::sin(b2) * d + c.y());
     }
 
     const QColor pen = ToQColor(shadow ? m_text.ShadowColor : hand.border);
     const QColor fill = ToQColor(shadow ? m_text.ShadowColor : hand.fill);
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
     if (hand.borderWidth > 0)
         p.setPen(QPen(pen, hand.borderWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     else
@@ -564,11 +655,21 @@ void TTavrelGrfxClock::drawHand(QPainter &p, const Hand &hand, bool shadow)
     p.setBrush(hand.filled ? QBrush(fill) : QBrush(Qt::NoBrush));
     if (shadow)
         p.translate(m_text.ShadowXDistance, m_text.ShadowYDistance);
-    if (place == 0) {
-        if (hand.borderWidth > 0)
-            p.drawLine(c, tip);
+    const QPolygonF shape = place == 0 ? QPolygonF({c, tip}) : QPolygonF({c, p1, tip, p2});
+    const auto draw = [&](const auto &at) {
+        if (place != 0)
+            p.drawPolygon(at);
+        else if (hand.borderWidth > 0)
+            p.drawLine(at[0], at[1]);
+    };
+    if (m_antialiased) {
+        // Smooth hands keep their exact angle; pixel centres lie half a pixel in.
+        draw(shape.translated(0.5, 0.5));
     } else {
-        p.drawPolygon(QPolygon({c, p1, tip, p2}));
+        QPolygon at;
+        for (const QPointF &pt : shape)
+            at << QPoint(trunc(pt.x()), trunc(pt.y()));
+        draw(at);
     }
     p.restore();
 }

@@ -189,12 +189,20 @@ public:
     qint32 Height() const { return m_height; }
     void setHeight(qint32 height) { m_height = height; }
 
+    // Smooth edges for hands, dial marks and text. Only for a window with per-pixel alpha: the
+    // face then carries real transparency instead of the key colour, since a smoothed edge
+    // over the key colour would leave a dark fringe once the key is cut away by a mask.
+    bool Antialiased() const { return m_antialiased; }
+    void setAntialiased(bool on);
+
     bool rebuildPending() const { return m_rebuild; }
     void setRebuild() { m_rebuild = true; }
 
-    // The face of the last paint: RGB32, kClockKeyColor where see-through.
+    // The face of the last paint: RGB32 with kClockKeyColor where see-through; when
+    // antialiased, premultiplied ARGB, transparent where see-through.
     const QImage &face() const { return m_face; }
-    // The face with see-through pixels transparent and every other pixel opaque.
+    // The face with see-through pixels transparent; other pixels are opaque, except the
+    // smoothed edges of an antialiased face over see-through parts.
     QImage faceWithAlpha() const;
 
     // The segments of the last paint and their joined text.
@@ -241,6 +249,9 @@ private:
     void drawHand(QPainter &p, const Hand &hand, bool shadow);
     void drawDigital(QPainter &p);
     QPoint centringShift() const;
+    QImage::Format faceFormat() const;
+    void cutKeyColour();
+    void composeSmooth();
 
     TTavrelGrfxClockAnalog m_analog;
     TClockAppearance m_appearance = TClockAppearance::Digital;
@@ -261,6 +272,7 @@ private:
     QImage m_borderLayer;
     QImage m_base; // both layers over the key colour, copied into the face on every paint
     bool m_rebuild = true;
+    bool m_antialiased = false;
     qsizetype m_textLength = 0;
     int m_fontSize = 0;
     FormatSegments m_segments;

@@ -1,6 +1,7 @@
 #include "clock/ClockRenderer.h"
 
 #include <QFontMetrics>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -11,6 +12,7 @@ namespace {
 constexpr TColor kRed = RGBColor(255, 0, 0);
 constexpr TColor kGreen = RGBColor(0, 200, 0);
 constexpr TColor kBlue = RGBColor(0, 0, 255);
+constexpr TColor kBlack = RGBColor(0, 0, 0);
 
 QRgb rgb(TColor c)
 {
@@ -136,6 +138,22 @@ TEST_F(Renderer, GradientOverACircleIsSeeThroughOutside)
     const QImage alpha = clock.faceWithAlpha();
     EXPECT_EQ(alpha.pixel(0, 0), 0u);
     EXPECT_EQ(alpha.pixel(10, 10), qRgba(0, 0, 200, 255));
+
+    // Smoothed, the ring fades out over its outer pixels, which turn partly transparent, and
+    // into the ground over its inner ones, which mix its red into the grey gradient.
+    clock.setAntialiased(true);
+    paint();
+    int partial = 0, mixed = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const QRgb c = px(x, y);
+            partial += qAlpha(c) > 0 && qAlpha(c) < 255;
+            mixed += qAlpha(c) == 255 && qRed(c) > qGreen(c) && qGreen(c) > 0;
+        }
+    EXPECT_GT(partial, 8);
+    EXPECT_GT(mixed, 8);
+    EXPECT_EQ(px(0, 0), 0u);
+    EXPECT_EQ(px(10, 10), qRgba(0, 0, 200, 255));
 }
 
 TEST_F(Renderer, BorderShapesLeaveBandsOnTheirSides)
@@ -315,6 +333,35 @@ TEST_F(AnalogHands, InvisibleWithoutBorderOnALine)
     EXPECT_EQ(count(kClockKeyColor), 101 * 101);
 }
 
+// The second hand alone, a one-pixel line at ten seconds. Over a solid ground, smooth edges
+// blend its colour into the ground and over nothing they are partly transparent; hard edges
+// use only the hand's colour and the ground's.
+TEST_F(AnalogHands, SecondHandEdgesAreSmoothOnlyWhenAntialiased)
+{
+    TTavrelGrfxClockAnalog &a = clock.AnalogClock();
+    a.HrsBrdWidth = a.MinBrdWidth = 0;
+    a.ShowSeconds = true, a.SecLength = 90, a.SecBorderColor = kRed, a.SecBrdWidth = 1;
+    gradient(gdTopBottom, kBlack, kBlack); // the one gradient without rounding steps
+    for (const bool smooth : {false, true})
+        for (const bool ground : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "smooth " << smooth << ", ground " << ground);
+            clock.Background().Kind = ground ? TBackgroundKind::Gradient : TBackgroundKind::None;
+            clock.setAntialiased(smooth);
+            paint(3, 0, 10);
+            const QImage face = clock.faceWithAlpha();
+            QSet<QRgb> seen;
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x)
+                    seen << face.pixel(x, y);
+            const QSet<QRgb> hard {rgb(kRed), ground ? rgb(kBlack) : 0u};
+            if (smooth)
+                EXPECT_GT(seen.size(), 10);
+            else
+                EXPECT_EQ(seen, hard);
+            EXPECT_EQ(seen.contains(0u), !ground);
+        }
+}
+
 TEST_F(Renderer, HourMarksAndMinuteDots)
 {
     analog(100, 100);
@@ -384,6 +431,22 @@ TEST_F(Renderer, DigitalTextInTheKeyColourIsSeeThrough)
     paint();
     EXPECT_GT(count(kClockKeyColor), 20);
     EXPECT_EQ(px(0, 0), rgb(kGreen));
+
+    clock.setAntialiased(true);
+    paint();
+    EXPECT_GT(count(0u), 20);
+    EXPECT_EQ(px(0, 0), rgb(kGreen));
+}
+
+TEST_F(Renderer, SmoothingSwitchedBetweenPaintsReachesTheDigitalFace)
+{
+    paint();
+    for (const bool smooth : {true, false}) {
+        clock.setAntialiased(smooth);
+        clock.BuildLayers(); // takes the pending rebuild before the paint sees it
+        clock.paintAt(QDateTime(QDate(2010, 6, 7), QTime(10, 8, 31)));
+        EXPECT_EQ(clock.face().hasAlphaChannel(), smooth);
+    }
 }
 
 TEST_F(Renderer, FieldsBeyondTheLargestCanvasAreBoundedBeforeTheyAreDrawn)

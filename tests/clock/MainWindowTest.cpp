@@ -79,10 +79,12 @@ TEST_F(ClockWindow, KeyColouredPixelsShowWhatLiesBehind)
     w.setUsesAlpha(false);
     EXPECT_FALSE(w.mask().contains(key));
     EXPECT_TRUE(w.mask().contains(drawn));
+    EXPECT_FALSE(w.renderer().Antialiased()); // a mask cuts whole pixels: hard edges
 
     w.setUsesAlpha(true);
     EXPECT_TRUE(w.mask().isEmpty());
     EXPECT_TRUE(w.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(w.renderer().Antialiased());
     const QImage alpha = w.renderer().faceWithAlpha();
     EXPECT_EQ(qAlpha(alpha.pixel(key)), 0);
     EXPECT_EQ(qAlpha(alpha.pixel(drawn)), 255);

@@ -6,7 +6,9 @@
 #include "core/Options.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 #include <exception>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,30 @@ const Shipped kShipped[] = {
     {"roman", TClockAppearance::Analog},
     {"brass", TClockAppearance::Analog},
 };
+
+TThemeValues shippedValues(const char *name)
+{
+    TThemeValues values;
+    ReadThemeText(
+        ExpandThemeFile(kThemes + u'/' + QString::fromLatin1(name) + QStringLiteral(".ztth")), values);
+    return values;
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+double luminance(QRgb c)
+{
+    const auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -90,4 +116,49 @@ TEST(ShippedThemes, EachLoadsAndPaintsAFaceOfSaneSize)
         EXPECT_GT(drawn, qsizetype(face.width()) * face.height() / 20);
         EXPECT_GE(colours.size(), 2);
     }
+}
+
+// The first face a user sees: every text colour of the default format stands out at least
+// 4.5:1 against each pixel of the ground behind the text, measured without the shadow.
+TEST(ShippedThemes, DefaultTextIsLegibleOnItsGround)
+{
+    TThemeValues values = shippedValues("default");
+    const QString format = RemoveLineSeparators(QString::fromLatin1(kDefaultFormatString));
+    const QDateTime at(QDate(2020, 2, 29), QTime(10, 8, 37));
+    TTavrelGrfxClock clock;
+    clock.timer().stop();
+
+    // The text itself, in the key colour, leaves the ground around it untouched.
+    values.txtshadow = values.txtout = false;
+    ApplyThemeValues(values, clock);
+    clock.setCInfo(QString(format).replace(
+        QRegularExpression(QStringLiteral("#[0-9A-Fa-f]{6}")), QStringLiteral("#101010")));
+    clock.paintAt(at);
+    const QImage ground = clock.face();
+    const QFont font = clock.Font().toQFont();
+    const QSize text(TextWidth(font, &ground, clock.joinedText()), TextHeight(font, &ground));
+    const QRect box(QPoint((ground.width() - text.width()) / 2, (ground.height() - text.height()) / 2), text);
+
+    QSet<QRgb> inks;
+    for (const FormatSegment &s : ParseFormat(format, clock.Font().color, at, QLocale::c()))
+        inks << ToQColor(ColorFromHex(s.color)).rgb();
+
+    const auto keyNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (ground.valid(x + dx, y + dy) && ground.pixel(x + dx, y + dy) == kClockKeyColor)
+                    return true;
+        return false;
+    };
+    double worst = 21;
+    int measured = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (!keyNear(x, y)) {
+                ++measured;
+                for (const QRgb ink : inks)
+                    worst = std::min(worst, contrast(ink, ground.pixel(x, y)));
+            }
+    EXPECT_GT(measured, box.width() * box.height() / 2);
+    EXPECT_GE(worst, 4.5);
 }

@@ -70,6 +70,8 @@ void TfrmMain::setDataModule(TDM *dm)
 void TfrmMain::setUsesAlpha(bool alpha)
 {
     m_alpha = alpha;
+    // Smooth edges need real transparency; a mask cuts only whole pixels.
+    m_clock.setAntialiased(alpha);
     setAttribute(Qt::WA_TranslucentBackground, alpha);
     if (alpha)
         clearMask();
