@@ -22,7 +22,7 @@ int render(QStringList args)
         return fail(QStringLiteral("render: --at \"yyyy-mm-dd hh:nn:ss\" is required"));
     QString given;
     if (cli::takeOption(args, QStringLiteral("--format"), &given))
-        format = RemoveLineSeparators(given);
+        format = ClockFormatText(given);
     if (args.size() != 2)
         return fail(QStringLiteral(
             "usage: render THEME_FILE OUT.png --at \"yyyy-mm-dd hh:nn:ss\" [--format FORMAT]"));
