@@ -396,9 +396,8 @@ TEST_F(ReminderWindows, AlarmWindowsCascadeAndCloseOnce)
     EXPECT_EQ(b.pos(), QPoint(9, 9));
     EXPECT_GE(a.width(), 150);
     EXPECT_GE(a.height(), 40);
-    EXPECT_TRUE(data.log().contains("Todo has occurred : Buy milk \r\n")
-        || data.log().contains("Todo has occurred : Buy milk \n"))
-        << data.log().toStdString();
+    // The to-do tick logs the alarm with its date; the window adds no line of its own.
+    EXPECT_FALSE(data.log().contains("Todo has occurred")) << data.log().toStdString();
 
     a.Done1->trigger();
     a.Close1->trigger();
