@@ -442,6 +442,7 @@ TEST_F(ReminderWindows, TheDisplayFillsTheListWindow)
             EXPECT_FALSE(cal->calendar().Holidays().isHoliday(19, 12));
         }
         EXPECT_EQ(window.height(), 2 * 16 + window.ztCal1->calendar().size().height() + 60);
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "above on-top stickers";
     };
     display.showList(list);
     EXPECT_EQ(runs, 1);
