@@ -81,7 +81,7 @@ protected:
         QLabel::paintEvent(event);
         if (!cut())
             return;
-        const qreal side = std::max(6, fontMetrics().height() / 2);
+        const qreal side = std::max(7.0, fontMetrics().height() * 0.6);
         const QRectF area = contentsRect();
         const QPointF corner = area.bottomRight() + QPointF(1, 1);
         QPainter painter(this);
