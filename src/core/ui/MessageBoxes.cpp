@@ -14,8 +14,8 @@ QString g_lastAnswered;
 // Room the window manager takes beside the title: its buttons, the window icon and padding.
 constexpr int kDecorationAllowance = 110;
 
-// A message box takes the width of its text only, so a short text cuts the title. An empty row
-// under everything holds it open wide enough.
+// A message box sizes itself by its text and the bare title, so with a short text the name the
+// desktop adds after the title is cut. An empty row under everything holds it open wide enough.
 void keepTitleWhole(QMessageBox &box, const QString &title)
 {
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
