@@ -22,7 +22,7 @@ int render(QStringList args)
         return fail(QStringLiteral("render: --at \"yyyy-mm-dd hh:nn:ss\" is required"));
     QString given;
     if (cli::takeOption(args, QStringLiteral("--format"), &given))
-        format = RemoveLineSeparators(given);
+        format = ClockFormatText(given);
     // As the clock window draws it where a compositor runs.
     const bool antialiased = cli::takeFlag(args, QStringLiteral("--antialiased"));
     if (args.size() != 2)

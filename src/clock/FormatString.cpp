@@ -1,6 +1,7 @@
 #include "clock/FormatString.h"
 
 #include "core/DateTimeFormat.h"
+#include "core/Options.h"
 #include "platform/FileSave.h"
 
 #include <QFile>
@@ -65,6 +66,16 @@ QString RemoveLineSeparators(const QString &formatString)
 {
     QString s = formatString;
     return s.remove(QLatin1String(kFormatLineSeparator));
+}
+
+QString ClockFormatText(const QString &formatString)
+{
+    const QString format = RemoveLineSeparators(formatString);
+    for (const FormatSegment &piece : SplitFormat(format, 0)) {
+        if (!piece.text.trimmed().isEmpty())
+            return format;
+    }
+    return RemoveLineSeparators(QString::fromLatin1(kDefaultFormatString));
 }
 
 int TextWidth(const QFont &font, const QPaintDevice *device, const QString &text)

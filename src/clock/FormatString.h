@@ -41,6 +41,10 @@ FormatSegments SplitFormat(const QString &format, TColor fontColor);
 // The setting's line separator "[#]" and the renderer's text without it.
 inline constexpr const char *kFormatLineSeparator = "[#]";
 QString RemoveLineSeparators(const QString &formatString);
+// The clock's text for the setting: the line separators removed. A setting that leaves nothing
+// to show (empty, or only separators, bars, colour codes and blanks) gives the default format,
+// so the clock never shrinks to a sliver.
+QString ClockFormatText(const QString &formatString);
 
 // Text sizes as the digital face measures them, on the device that is drawn on. The height
 // is the font's line height whatever one-line text is given.

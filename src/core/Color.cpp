@@ -128,7 +128,12 @@ TColor ColorToRGB(TColor color)
             return 0;
         if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
             const PaletteEntry e = kPaletteMap[index];
-            return FromQColor(QGuiApplication::palette().color(e.group, e.role));
+            const QColor c = QGuiApplication::palette().color(e.group, e.role);
+            // Many themes give tooltips a white base; the design's tooltip colour is the pale
+            // yellow of a note, and a white note on a white border is lost on the desktop.
+            if (color == clInfoBk && c.lightness() >= 245 && c.hslSaturation() < 40)
+                return kClassic[index];
+            return FromQColor(c);
         }
         return kClassic[index];
     }

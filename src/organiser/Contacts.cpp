@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +18,18 @@ namespace {
 const CollectionFile kContactFile {"ContactConfig", "Contact"};
 
 using TextField = QString TMyContactItem::*;
+
+// A contact's name parts in the given order, one space between them; a part left empty (a contact
+// without a middle name) leaves no gap.
+QString joinedName(std::initializer_list<QString> parts)
+{
+    QStringList kept;
+    for (const QString &part : parts) {
+        if (!part.trimmed().isEmpty())
+            kept.append(part.trimmed());
+    }
+    return kept.join(QLatin1Char(' '));
+}
 
 struct TextKey {
     const char *key;
@@ -170,11 +183,11 @@ QString BirthdayText(const TMyContact &contacts, const QDateTime &now)
         const QDate born = DateOfValue(c.BirthdayDate);
         if (!BirthdayIsTomorrow(born, today))
             continue;
-        text += QStringLiteral("%1 %2 (%3) : %4 %5 %6 \r")
+        text += QStringLiteral("%1 %2 (%3) : %4 \r")
                     .arg(born.day(), 2, 10, QLatin1Char('0'))
                     .arg(locale.monthName(born.month(), QLocale::ShortFormat))
                     .arg(ContactAge(c.BirthdayDate, now))
-                    .arg(c.FirstName, c.SecName, c.LastName);
+                    .arg(joinedName({c.FirstName, c.SecName, c.LastName}));
     }
     return text;
 }
@@ -212,8 +225,8 @@ TBirthdayList BuildBirthdayList(const TMyContact &contacts, const QDateTime &now
         QDate next(year, born.month(), born.day());
         if (!next.isValid()) // 29 February in a common year: the day after 28 February
             next = QDate(year, 3, 1);
-        const QString caption = c.LastName + QLatin1Char(' ') + c.SecName + QLatin1Char(' ') + c.FirstName
-            + QStringLiteral(" (") + QString::number(ContactAge(c.BirthdayDate, now)) + QStringLiteral(") ")
+        const QString caption = joinedName({c.LastName, c.SecName, c.FirstName}) + QStringLiteral(" (")
+            + QString::number(ContactAge(c.BirthdayDate, now)) + QStringLiteral(") ")
             + dates.formatDate(born);
         list.rows.push_back({caption, int(today.daysTo(next)), born.day(), born.month()});
     }

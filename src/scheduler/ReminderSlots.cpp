@@ -125,13 +125,13 @@ TReminderSlots &ReminderSlots()
 
 TMessageLayout LayoutMessage(QSize label, int bevel, QSize icon)
 {
+    const int edge = bevel + kMessageMargin;
+    const bool withIcon = !icon.isEmpty();
     TMessageLayout l;
-    l.icon = QPoint(bevel + 1, bevel + 1);
-    const int labelTop = l.icon.y() + icon.height() + 2;
-    const int height
-        = std::max(labelTop + label.height() + 2 * bevel + 8, icon.height() + label.height() + 2 * bevel);
-    const int width = std::max(label.width() + 2 * bevel + 8, icon.width() + 2 * bevel);
-    l.panel = QSize(width, height);
+    l.icon = QPoint(edge, edge);
+    const int labelTop = withIcon ? edge + icon.height() + kMessageMargin / 2 : edge;
+    const int width = std::max(label.width(), withIcon ? icon.width() : 0) + 2 * edge;
+    l.panel = QSize(width, labelTop + label.height() + edge);
     l.label = QPoint((width - label.width()) / 2, labelTop);
     return l;
 }

@@ -58,8 +58,9 @@ private:
 // and the windows reset them for the primary screen when they first need them.
 TReminderSlots &ReminderSlots();
 
-// Where the parts of a message window go: the icon at (b + 1, b + 1), the label 2 pixels
-// below it and centred, the panel around both.
+// Where the parts of a message window go: the icon in the top-left corner, the label under it
+// and centred, the panel around both with a margin inside the bevel. Without an icon (an empty
+// size) the label starts at the top.
 struct TMessageLayout {
     QPoint icon;
     QPoint label;
@@ -67,6 +68,9 @@ struct TMessageLayout {
 };
 // b is the panel's bevel width; label is the size the text takes (after wrapping).
 TMessageLayout LayoutMessage(QSize label, int bevel, QSize icon = QSize(32, 32));
+
+// The space between the panel's bevel and what it holds.
+constexpr int kMessageMargin = 10;
 
 // Texts of 256 pixels or more wrap at this width.
 constexpr int kMessageWrapWidth = 255;

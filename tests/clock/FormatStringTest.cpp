@@ -1,5 +1,6 @@
 #include "clock/FormatString.h"
 
+#include "core/Options.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -115,6 +116,23 @@ TEST(ParseFormat, DefaultFormatStringGivesFiveSegments)
         {QStringLiteral("2010"), QStringLiteral("CAFFCA")}};
     EXPECT_EQ(s, expected);
     EXPECT_EQ(JoinedText(s), QStringLiteral("14:05:09, Mon 7 Jun 2010"));
+}
+
+TEST(ClockFormatText, NothingToShowGivesTheDefault)
+{
+    const QString standard = RemoveLineSeparators(QString::fromLatin1(kDefaultFormatString));
+    const struct {
+        const char *setting;
+        QString expected;
+    } cases[] = {
+        {"", standard},
+        {"[#][#]", standard},
+        {"|#FFFFFF|[#]| |", standard},
+        {"|#FFFFFFhh|[#]|#00FF00nn|[#]", QStringLiteral("|#FFFFFFhh||#00FF00nn|")},
+        {"'.'", QStringLiteral("'.'")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClockFormatText(QString::fromLatin1(c.setting)), c.expected) << c.setting;
 }
 
 TEST(ParseFormat, SegmentsAndColourCodes)

@@ -1,8 +1,10 @@
 #include "core/Encodings.h"
 #include "core/Color.h"
 #include "platform/Error.h"
+#include "support/App.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -61,6 +63,28 @@ TEST(Encodings, ColourNames)
     // System colours resolve to a plain colour: the desktop's palette, or the classic table.
     EXPECT_LE(ColorToRGB(clBtnFace), 0xFFFFFFu);
     EXPECT_EQ(ColorToRGB(clSystemBase | 200), 0u);
+}
+
+TEST(Encodings, TooltipBackgroundStaysANoteYellowUnderAWhiteTheme)
+{
+    test::app();
+    const QPalette saved = QGuiApplication::palette();
+    const TColor paleYellow = RGBColor(255, 255, 225);
+    const struct {
+        QColor themes;
+        TColor shown;
+    } cases[] = {
+        {Qt::white, paleYellow}, {QColor(250, 250, 250), paleYellow},
+        {QColor(255, 255, 220), RGBColor(255, 255, 220)},
+        {QColor(40, 40, 40), RGBColor(40, 40, 40)}, // a dark theme keeps its own
+    };
+    for (const auto &c : cases) {
+        QPalette palette = saved;
+        palette.setColor(QPalette::ToolTipBase, c.themes);
+        QGuiApplication::setPalette(palette);
+        EXPECT_EQ(ColorToRGB(clInfoBk), c.shown) << c.themes.name().toStdString();
+    }
+    QGuiApplication::setPalette(saved);
 }
 
 TEST(Encodings, PanelStyleText)

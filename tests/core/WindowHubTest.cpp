@@ -134,3 +134,24 @@ TEST(MessageBoxes, AnAnswerGivenBeforehandIsUsedOnceThenTheBoxShows)
     EXPECT_EQ(shown, QStringLiteral("Close program ?"));
     EXPECT_TRUE(onTop);
 }
+
+TEST(MessageBoxes, ShortTextsKeepTheTitleAndProgramNameWhole)
+{
+    test::app();
+    const QString saved = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zentick"));
+    const QString title = QStringLiteral("Information about the sticker");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    TMessageBox::information(nullptr, title, QStringLiteral("Ok."));
+    QGuiApplication::setApplicationDisplayName(saved);
+    // The desktop shows "title — Zentick" beside its buttons.
+    const int shown
+        = QFontMetrics(QApplication::font()).horizontalAdvance(title + QStringLiteral(" \u2014 Zentick"));
+    EXPECT_GE(width, shown + 50);
+}

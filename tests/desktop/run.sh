@@ -79,6 +79,7 @@ check "a killed save's leftover is gone at start" test ! -e "$work/app/events.in
 check "the first save of events.ini kept the version before it" wait_for 10 grep -qs "close the tea timer" "$work/app/events.ini.bak"
 
 check "the to-do alarm is logged" wait_for 10 grep -q "Todo has occurred : Water the plants $(LC_ALL=C date +'%d %b %Y')" "$log"
+check "the to-do alarm is logged once" test "$(grep -c "Todo has occurred" "$log")" -eq 1
 
 before=$(md5sum "$log")
 timeout 10 "$work/app/zentick" >/dev/null 2>&1

@@ -304,7 +304,7 @@ TEST(BirthdayText, LineFormatAndFlags)
     second.SecName.clear();
     const QString shortJune = QLocale().monthName(6, QLocale::ShortFormat);
     EXPECT_EQ(BirthdayText(contacts, QDateTime(QDate(2024, 6, 14), QTime(12, 0))),
-        QStringLiteral("15 %1 (23) : LastF LastS Last \r15 %1 (74) : SecondF  Second \r").arg(shortJune));
+        QStringLiteral("15 %1 (23) : LastF LastS Last \r15 %1 (74) : SecondF Second \r").arg(shortJune));
     EXPECT_EQ(BirthdayText(contacts, QDateTime(QDate(2024, 6, 15), QTime(12, 0))), QString());
 }
 
@@ -374,6 +374,9 @@ TEST(BirthdayList, TextsAndHeight)
     EXPECT_EQ(list.contactColumn, QStringLiteral("Contact info"));
     EXPECT_EQ(list.daysColumn, QStringLiteral("Days"));
     EXPECT_EQ(list.clientHeight, 16 + 200 + 60);
+    c.SecName = QStringLiteral(" ");
+    EXPECT_EQ(BuildBirthdayList(contacts, QDateTime(QDate(2024, 12, 14), QTime(12, 0)), 200).rows[0].caption,
+        QStringLiteral("Doe John (24) 1/15/2000"));
 
     TMyContact many;
     for (int i = 0; i < 20; ++i)

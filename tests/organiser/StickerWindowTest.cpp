@@ -160,6 +160,45 @@ TEST_F(StickerWindow, ApplyPushesEverySetting)
     EXPECT_FALSE(w->mnuBorder->isChecked());
 }
 
+TEST_F(StickerWindow, TextLargerThanTheStickerShowsAMarkInItsCorner)
+{
+    TfrmBoxSticker *w = show();
+    // Dark pixels in the label's bottom-right corner, where the mark goes.
+    const auto cornerInk = [w] {
+        const QImage image = w->cText->grab().toImage();
+        int dark = 0;
+        for (int y = image.height() - 8; y < image.height(); ++y)
+            for (int x = image.width() - 12; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    const struct {
+        const char *name;
+        QString text;
+        bool cut;
+    } cases[] = {
+        {"fits", QStringLiteral("note"), false},
+        {"lines appended below the edge", QStringLiteral("note\r\n").repeated(12), true},
+        {"one word wider than the sticker", QStringLiteral("x").repeated(80), true},
+    };
+    for (const auto &c : cases) {
+        stickers.Items(0).Text = c.text;
+        stickers.ApplySticker(0);
+        EXPECT_EQ(w->textCut(), c.cut) << c.name;
+        EXPECT_EQ(cornerInk() > 5, c.cut) << c.name;
+    }
+}
+
+TEST_F(StickerWindow, TheDefaultFaceShowsAtTheDesktopsSize)
+{
+    TfrmBoxSticker *w = show();
+    EXPECT_EQ(w->cText->font().pointSize(), 10) << "a chosen font keeps its size";
+    stickers.Items(0).Font = QStringLiteral("MS Sans Serif|8|clWindowText|");
+    stickers.ApplySticker(0);
+    EXPECT_GT(w->cText->font().pointSizeF(), 8);
+    EXPECT_GE(w->cText->font().pointSizeF(), QApplication::font().pointSizeF());
+}
+
 TEST_F(StickerWindow, TheWindowFollowsItsRecordWhenOthersAreRemoved)
 {
     show(QStringLiteral("one"));

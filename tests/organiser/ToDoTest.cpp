@@ -214,7 +214,7 @@ TEST_F(ToDoAlarmsTest, AlarmSnoozesAndComesBackUntilDone)
     EXPECT_EQ(alarmOf(0).header, TDateTimeText().formatTime(QTime(10, 30)));
     EXPECT_TRUE(item.AlarmShowed && item.TimerControl);
     EXPECT_EQ(display.trayAlerts, 1);
-    EXPECT_TRUE(data.log().contains("Todo has occurred : call Bob 15 Jun 2024")) << data.log().constData();
+    EXPECT_EQ(data.log().count("Todo has occurred : call Bob 15 Jun 2024"), 1) << data.log().constData();
 
     display.closeAlarm(id, false); // snoozing
     EXPECT_FALSE(item.AlarmShowed);
@@ -228,6 +228,7 @@ TEST_F(ToDoAlarmsTest, AlarmSnoozesAndComesBackUntilDone)
     QTest::qWait(30);
     EXPECT_EQ(alarmOf(0).shown, 2);
     EXPECT_EQ(alarmOf(0).text, QStringLiteral("call Bob"));
+    EXPECT_EQ(data.log().count("Todo has occurred : call Bob 15 Jun 2024"), 2) << "each showing is logged";
     EXPECT_TRUE(item.AlarmShowed);
     EXPECT_FALSE(timerOf(0)->isActive());
 

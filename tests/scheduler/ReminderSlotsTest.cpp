@@ -136,15 +136,16 @@ TEST(ReminderSlots, MessageLayout)
     struct Case {
         QSize label;
         int bevel;
+        QSize iconSize;
         QPoint icon, labelAt;
         QSize panel;
     } cases[] = {
-        {{100, 20}, 2, {3, 3}, {6, 37}, {112, 69}},
-        {{10, 10}, 1, {2, 2}, {12, 36}, {34, 56}}, // at least as wide as the icon
-        {{255, 60}, 0, {1, 1}, {4, 35}, {263, 103}},
+        {{100, 20}, 2, {32, 32}, {12, 12}, {12, 49}, {124, 81}},
+        {{10, 10}, 1, {32, 32}, {11, 11}, {22, 48}, {54, 69}}, // at least as wide as the icon
+        {{255, 60}, 0, {}, {10, 10}, {10, 10}, {275, 80}}, // no icon, no band for it
     };
     for (const Case &c : cases) {
-        const TMessageLayout l = LayoutMessage(c.label, c.bevel);
+        const TMessageLayout l = LayoutMessage(c.label, c.bevel, c.iconSize);
         EXPECT_EQ(l.icon, c.icon);
         EXPECT_EQ(l.label, c.labelAt);
         EXPECT_EQ(l.panel, c.panel);

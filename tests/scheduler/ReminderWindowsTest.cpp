@@ -94,14 +94,26 @@ TEST_F(ReminderWindows, MessageWindowsStackInTheirSlotAndGiveItBackOnce)
 TEST_F(ReminderWindows, MessageWindowLaysOutAroundIconAndText)
 {
     TfrmDisplay *w = message(QStringLiteral("short"), 2);
+    w->setIcon(MessageActionIcon());
     w->show();
     const int b = w->pMain->panel().BevelWidth();
-    EXPECT_EQ(w->ledIcon->geometry(), QRect(b + 1, b + 1, 32, 32));
-    EXPECT_EQ(w->lbl1->y(), b + 1 + 32 + 2);
+    EXPECT_TRUE(w->ledIcon->isVisible());
+    EXPECT_EQ(w->ledIcon->geometry(), QRect(b + kMessageMargin, b + kMessageMargin, 32, 32));
+    EXPECT_GT(w->lbl1->y(), w->ledIcon->geometry().bottom());
     EXPECT_EQ(w->size(), w->pMain->size());
     EXPECT_EQ(w->lbl1->x(), (w->width() - w->lbl1->width()) / 2) << "label centred";
     EXPECT_EQ(w->pos(), QPoint(1024 - w->width() - 1, 1)) << "top-right slot";
     EXPECT_FALSE(w->lbl1->wordWrap());
+
+    // Without an icon the text starts at the top; the text keeps clear of every edge.
+    TfrmDisplay *plain = message(QStringLiteral("short"), 0);
+    plain->show();
+    EXPECT_FALSE(plain->ledIcon->isVisible());
+    const QRect text = plain->lbl1->geometry();
+    EXPECT_EQ(text.top(), b + kMessageMargin);
+    EXPECT_GE(text.left(), 8);
+    EXPECT_GE(plain->width() - text.right() - 1, 8);
+    EXPECT_GE(plain->height() - text.bottom() - 1, 8);
 }
 
 TEST_F(ReminderWindows, LongTextsWrapAt255Pixels)
@@ -220,6 +232,7 @@ TEST_F(ReminderWindows, TheDisplayReusesAnEventsOpenMessageWindow)
     QPointer<TfrmDisplay> first = display.messageWindow(7);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->ledIcon->pixmap().isNull()) << "the action's icon";
     EXPECT_EQ(first->lbl1->text(), QStringLiteral("one\ntwo"));
     EXPECT_EQ(first->slot(), 0);
     EXPECT_TRUE(first->tmClose.isActive());
@@ -396,9 +409,8 @@ TEST_F(ReminderWindows, AlarmWindowsCascadeAndCloseOnce)
     EXPECT_EQ(b.pos(), QPoint(9, 9));
     EXPECT_GE(a.width(), 150);
     EXPECT_GE(a.height(), 40);
-    EXPECT_TRUE(data.log().contains("Todo has occurred : Buy milk \r\n")
-        || data.log().contains("Todo has occurred : Buy milk \n"))
-        << data.log().toStdString();
+    // The to-do tick logs the alarm with its date; the window adds no line of its own.
+    EXPECT_FALSE(data.log().contains("Todo has occurred")) << data.log().toStdString();
 
     a.Done1->trigger();
     a.Close1->trigger();
@@ -443,6 +455,7 @@ TEST_F(ReminderWindows, TheDisplayFillsTheListWindow)
             EXPECT_FALSE(cal->calendar().Holidays().isHoliday(19, 12));
         }
         EXPECT_EQ(window.height(), 2 * 16 + window.ztCal1->calendar().size().height() + 60);
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "above on-top stickers";
     };
     display.showList(list);
     EXPECT_EQ(runs, 1);

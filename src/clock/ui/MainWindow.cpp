@@ -116,7 +116,7 @@ void TfrmMain::applyOpacity(int percent)
 void TfrmMain::ApplyInterfaceSettings()
 {
     TOptions &o = Options();
-    m_clock.setCInfo(QString(o.FormatString).remove(QStringLiteral("[#]")));
+    m_clock.setCInfo(ClockFormatText(o.FormatString));
     if (o.RememberPosition)
         move(o.LocationX, o.LocationY);
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != o.OnTop) {

@@ -7,6 +7,10 @@ class QWidget;
 
 namespace zt {
 
+// The width a window needs so that the window manager shows its title whole, with the
+// program's name it adds and the room its buttons take.
+int MinimumTitleWidth(const QString &title);
+
 // Every message box and question of the program goes through here, so that tests answer
 // them without a modal loop: setNextAnswer() makes the next box return at once.
 class TMessageBox {

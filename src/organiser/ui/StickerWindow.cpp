@@ -17,9 +17,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -42,6 +45,57 @@ QString displayText(const QString &text)
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
+
+// The design's default face, a bitmap font of another desktop, at its 8 points is too small to
+// read here: that default shows in the desktop's own font, at its size when that is larger.
+QFont stickerFont(const TFontSpec &spec)
+{
+    QFont font = spec.toQFont();
+    if (spec.name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) != 0)
+        return font;
+    const QFont desktop = QApplication::font();
+    font.setFamilies(desktop.families());
+    if (desktop.pointSizeF() > font.pointSizeF())
+        font.setPointSizeF(desktop.pointSizeF());
+    return font;
+}
+
+// The sticker's text. A text larger than the sticker gets a small down-pointing mark in the
+// bottom-right corner, so that a cut-off end (an appended line, say) does not go unseen.
+class StickerText final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    bool cut() const
+    {
+        const QRect area = contentsRect();
+        const QRect needed
+            = fontMetrics().boundingRect(QRect(area.topLeft(), QSize(area.width(), INT_MAX / 2)),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text());
+        return needed.height() > area.height() || needed.width() > area.width();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (!cut())
+            return;
+        const qreal side = std::max(7.0, fontMetrics().height() * 0.6);
+        const QRectF area = contentsRect();
+        const QPointF corner = area.bottomRight() + QPointF(1, 1);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // On a clear patch, so the mark reads over the text under it.
+        painter.fillRect(
+            QRectF(corner - QPointF(side + 2, side * 0.6 + 2), corner), palette().color(QPalette::Window));
+        const QPointF top = corner - QPointF(side + 1, side * 0.6 + 1);
+        const QPointF mark[] = {top, top + QPointF(side, 0), top + QPointF(side / 2, side * 0.6)};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::WindowText));
+        painter.drawPolygon(mark, 3);
+    }
+};
 
 class StickerWindowsImpl final : public StickerWindows {
 public:
@@ -130,7 +184,7 @@ TfrmBoxSticker::TfrmBoxSticker(TMyStickers &stickers, int id)
     pMain->setMouseTracking(true);
     pMain->installEventFilter(this);
 
-    cText = new QLabel(pMain);
+    cText = new StickerText(pMain);
     cText->setObjectName(QStringLiteral("cText"));
     cText->setTextFormat(Qt::PlainText);
     cText->setWordWrap(true);
@@ -191,6 +245,11 @@ TfrmBoxSticker::TfrmBoxSticker(TMyStickers &stickers, int id)
 
 TfrmBoxSticker::~TfrmBoxSticker() = default;
 
+bool TfrmBoxSticker::textCut() const
+{
+    return static_cast<const StickerText *>(cText)->cut();
+}
+
 int TfrmBoxSticker::position() const
 {
     return m_stickers ? m_stickers->IndexOfID(m_id) : -1;
@@ -215,7 +274,7 @@ void TfrmBoxSticker::Apply(int id, const TMySticker &s)
     } catch (const Error &) {
         // A damaged font text leaves the default font; the sticker still shows.
     }
-    cText->setFont(font.toQFont());
+    cText->setFont(stickerFont(font));
     QPalette textPalette = cText->palette();
     textPalette.setColor(QPalette::WindowText, ToQColor(font.color));
     cText->setPalette(textPalette);

@@ -52,6 +52,8 @@ public:
     bool resizingRight() const { return m_resizeRight; }
     // The text as the record holds it (the label shows its line breaks as new lines).
     const QString &stickerText() const { return m_text; }
+    // The text does not fit the sticker; its corner shows a mark.
+    bool textCut() const;
 
     PanelWidget *pMain;
     QLabel *cText;

@@ -90,9 +90,14 @@ void TToDoAlarms::alarm(int position)
     const int now = m_items.IndexOfID(id);
     if (now < 0)
         return;
-    const TMyToDoItem &still = m_items.Items(now);
-    WriteLog(Lang("strings", "Todo has occurred") + QStringLiteral(" : ") + still.Text + u' '
-        + QLocale().toString(still.day(), QStringLiteral("dd MMM yyyy")));
+    logAlarm(m_items.Items(now));
+}
+
+// The one log line of each showing, first or repeated; the window itself does not log.
+void TToDoAlarms::logAlarm(const TMyToDoItem &item)
+{
+    WriteLog(Lang("strings", "Todo has occurred") + QStringLiteral(" : ") + item.Text + u' '
+        + QLocale().toString(item.day(), QStringLiteral("dd MMM yyyy")));
 }
 
 void TToDoAlarms::alarmClosed(int id, bool done)
@@ -121,6 +126,7 @@ void TToDoAlarms::repeat(int id)
         return;
     item.AlarmShowed = true;
     m_display.showToDoAlarm(id, QString(), QString());
+    logAlarm(item);
 }
 
 bool TToDoAlarms::ShowSummary(const QString &birthdayText)

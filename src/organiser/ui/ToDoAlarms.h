@@ -12,6 +12,7 @@ namespace zt {
 
 class ReminderDisplay;
 class TMyToDoItems;
+class TMyToDoItem;
 
 // The to-do alarms of the running program: the tick that finds due entries, the timers that
 // bring a closed alarm back until its entry is done (kept here by the entry's ID), and the
@@ -45,6 +46,7 @@ private:
     void alarm(int position);
     void alarmClosed(int id, bool done);
     void repeat(int id);
+    void logAlarm(const TMyToDoItem &item);
     QTimer &timerOf(int id);
     void dropGone();
 

@@ -2,7 +2,6 @@
 
 #include "controls/ui/WindowDragger.h"
 #include "core/Language.h"
-#include "core/Log.h"
 #include "core/TextLimits.h"
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/ui/ScreenSlots.h"
@@ -133,7 +132,6 @@ void TfrmDisplayPro::showEvent(QShowEvent *event)
         m_takenSize = size();
         move(ScreenSlots().take(SlotSet::Alarm, m_slot, m_takenSize));
         m_placed = m_slot >= 0 && m_slot < kSlotCount;
-        WriteLog(Lang("strings", "Todo has occurred") + QStringLiteral(" : ") + text() + QStringLiteral(" "));
     }
     QWidget::showEvent(event);
 }

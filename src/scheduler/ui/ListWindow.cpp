@@ -46,8 +46,9 @@ void showMonth(CalendarWidget *widget, QDate firstOfMonth, int day)
 
 } // namespace
 
+// Above the stickers that stay on top, as the other reminder windows are: it is opened to be read.
 TfrmDisplayList::TfrmDisplayList(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , pListHead(new PanelWidget(this))
     , SpeedButton2(new QToolButton(pListHead))
     , ztCal1(makeCalendar("ztCal1", this))

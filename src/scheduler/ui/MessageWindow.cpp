@@ -8,13 +8,22 @@
 #include "scheduler/ui/ScreenSlots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
 
 namespace zt {
+
+QPixmap MessageActionIcon()
+{
+    const QIcon fallback = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    return QIcon::fromTheme(QStringLiteral("dialog-information"), fallback).pixmap(32, 32);
+}
 
 TfrmDisplay::TfrmDisplay(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -94,6 +103,8 @@ void TfrmDisplay::setWordWrap(bool on)
 void TfrmDisplay::setIcon(const QPixmap &icon)
 {
     ledIcon->setPixmap(icon);
+    if (isVisible())
+        layOut();
 }
 
 void TfrmDisplay::setSlot(int slot)
@@ -129,7 +140,7 @@ void TfrmDisplay::ApplyLook(const QString &fontText, const QString &panelStyleTe
 }
 
 // The label takes its text's size, wrapping at 255 pixels when it would be 256 or wider;
-// the panel and the window take the size around icon and label.
+// the panel and the window take the size around icon (when there is one) and label.
 void TfrmDisplay::layOut()
 {
     lbl1->setWordWrap(false);
@@ -138,7 +149,11 @@ void TfrmDisplay::layOut()
         lbl1->setWordWrap(true);
         label = QSize(kMessageWrapWidth, lbl1->heightForWidth(kMessageWrapWidth));
     }
-    const TMessageLayout l = LayoutMessage(label, pMain->panel().BevelWidth(), ledIcon->size());
+    // No blank band where no icon was given.
+    const bool withIcon = !ledIcon->pixmap().isNull();
+    ledIcon->setVisible(withIcon);
+    const TMessageLayout l
+        = LayoutMessage(label, pMain->panel().BevelWidth(), withIcon ? ledIcon->size() : QSize());
     ledIcon->move(l.icon);
     lbl1->setGeometry(QRect(l.label, label));
     pMain->setGeometry(QRect(QPoint(0, 0), l.panel));

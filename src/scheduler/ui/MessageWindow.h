@@ -2,6 +2,7 @@
 
 #include "controls/ui/PanelWidget.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QSize>
 #include <QTimer>
@@ -12,6 +13,10 @@ class QLabel;
 class QMenu;
 
 namespace zt {
+
+// The icon of the show-message action, 32 pixels: the desktop theme's information icon, or the
+// style's own where the theme has none.
+QPixmap MessageActionIcon();
 
 // The message window: an event's message (the show-message action) or the start-up summary,
 // borderless, in the next place of its screen slot. It frees itself when it is closed by its
@@ -40,6 +45,7 @@ public:
     QString text() const;
     // Texts 256 pixels wide or wider wrap at 255 unless this is off (the summary).
     void setWordWrap(bool on);
+    // Without an icon the window lays out without its place.
     void setIcon(const QPixmap &icon);
 
     // The slot (0..4, -1 for none) the window takes when it is shown. Once it holds a place

@@ -43,6 +43,7 @@ void TReminderWindows::showMessage(const ReminderMessage &m)
     if (!window)
         return;
     window->EventID = m.eventId;
+    window->setIcon(MessageActionIcon());
     QString text = m.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     window->setText(text);
