@@ -1,5 +1,6 @@
 #include "core/ui/DataModule.h"
 #include "core/Options.h"
+#include "core/Version.h"
 #include "core/ui/MessageBoxes.h"
 #include "support/App.h"
 #include "support/Fakes.h"
@@ -79,6 +80,14 @@ TEST(DataModule, MenuHoldsEveryItemInOrder)
                        "mnuOptions - mnuSystemDateTime mnuMinimizeAllwindows - mnuWebRes mnuAbout - "
                        "mnuClose"));
     EXPECT_TRUE(dm.mnuClose->isEnabled());
+}
+
+TEST(DataModule, TrayHintIsTheProgramsNameAndVersion)
+{
+    app();
+    test::TestData data;
+    TDM dm;
+    EXPECT_EQ(dm.tray().toolTip(), QStringLiteral("Zentick ") + ProgramVersion());
 }
 
 TEST(DataModule, TrayAlertBlinksAndReturnsToNormal)

@@ -1,6 +1,7 @@
 #include "info/CalendarInfo.h"
 
 #include "clock/FormatString.h"
+#include "core/Version.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
 
@@ -79,9 +80,10 @@ TEST(MoonBlock, ValuesOnNewYear2024)
 TEST(FootText, TitleOrRandomTip)
 {
     test::TempDir dir;
-    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("none.txt"))), QStringLiteral("Zentick 2.65"));
+    const QString title = QStringLiteral("Zentick ") + ProgramVersion();
+    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("none.txt"))), title);
     dir.write(QStringLiteral("empty.txt"), "");
-    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("empty.txt"))), QStringLiteral("Zentick 2.65"));
+    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("empty.txt"))), title);
     dir.write(QStringLiteral("tips.txt"), "Tip one\r\nTip two\r\n");
     for (int i = 0; i < 10; ++i) {
         const QString t = BuildFootText(dir.file(QStringLiteral("tips.txt")));

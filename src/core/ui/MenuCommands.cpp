@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/Version.h"
 #include "core/ui/DataModule.h"
 #include "core/ui/WindowHub.h"
 #include "platform/Launcher.h"
@@ -93,7 +94,7 @@ QDialog *CreateAboutWindow(QWidget *parent)
     big.setPointSize(big.pointSize() * 3 / 2);
     big.setBold(true);
     name->setFont(big);
-    auto *version = new QLabel(QStringLiteral("Version " ZT_VERSION), dialog);
+    auto *version = new QLabel(QStringLiteral("Version ") + ProgramVersion(), dialog);
     version->setObjectName(QStringLiteral("lblVersion"));
     auto *disclaimer = new QLabel(QStringLiteral("A desktop clock and personal reminder.\n"
                                                  "This program is provided as it is, without any warranty. "
