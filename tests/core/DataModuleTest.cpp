@@ -39,7 +39,7 @@ TEST(DataModule, CloseProgramAsksOnlyWhenConfirmExitIsOn)
     Options().ConfirmExit = true;
     TMessageBox::setNextAnswer(QMessageBox::Cancel);
     EXPECT_FALSE(closeEndsLoop(dm)) << "Cancel keeps the program running";
-    EXPECT_EQ(TMessageBox::lastAnsweredText(), QStringLiteral("Close program ?"));
+    EXPECT_EQ(TMessageBox::lastAnsweredText(), QStringLiteral("Close program?"));
     TMessageBox::setNextAnswer(QMessageBox::Ok);
     EXPECT_TRUE(closeEndsLoop(dm));
     Options().ConfirmExit = false;

@@ -1,6 +1,7 @@
 #include "info/CalendarInfo.h"
 
 #include "clock/FormatString.h"
+#include "core/Language.h"
 #include "core/Version.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
@@ -75,6 +76,18 @@ TEST(MoonBlock, ValuesOnNewYear2024)
     EXPECT_EQ(v[2], QStringLiteral("74% (0% - New, 100% - Full)"));
     EXPECT_EQ(v[3], QStringLiteral("18:40 UTC 19 December 2023"));
     EXPECT_EQ(v[6], QStringLiteral("11:58 UTC 11 January 2024"));
+}
+
+TEST(MoonTexts, ShippedEnglishGivesTheUnitsAndPhaseHintTheirDefaultTexts)
+{
+    LoadLanguageFile(QStringLiteral(ZT_SOURCE_DIR "/languages/english.lng"));
+    const TTavrelCalendarInfoStrings english = TTavrelCalendarInfoStrings::fromLanguage();
+    LoadLanguageFile(QString());
+    const TTavrelCalendarInfoStrings defaults;
+    using S = TTavrelCalendarInfoStrings;
+    for (QString S::*field :
+        {&S::DistUnit, &S::EarthRad, &S::ShDays, &S::ShHours, &S::ShMin, &S::ShSec, &S::MoonPhaseHint})
+        EXPECT_EQ(english.*field, defaults.*field);
 }
 
 TEST(FootText, TitleOrRandomTip)

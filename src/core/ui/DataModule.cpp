@@ -15,7 +15,7 @@ TDM *g_dm = nullptr;
 
 bool askCloseProgram()
 {
-    const QString text = Lang("actions", "Close program") + QStringLiteral(" ?");
+    const QString text = Lang("actions", "Close program") + QLatin1Char('?');
     return TMessageBox::question(nullptr, text, text) != QMessageBox::Cancel;
 }
 } // namespace
