@@ -2,7 +2,6 @@
 #include "core/IniFile.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -11,11 +10,10 @@ using zt::TMyStrings;
 
 namespace {
 
-// The shipped English file, found from this source file's place in the repository.
+// The shipped English file in the source tree.
 QString repoEnglishFile()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-        + QStringLiteral("/../../languages/english.lng");
+    return QStringLiteral(ZT_SOURCE_DIR "/languages/english.lng");
 }
 
 // Loads the bytes as a language file into a fresh table.
