@@ -7,6 +7,7 @@
 #include "core/LoadLanguage.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/Version.h"
 #include "core/ui/DataModule.h"
 #include "core/ui/MenuCommands.h"
 #include "core/ui/MessageBoxes.h"
@@ -48,7 +49,7 @@ void setBuiltInDefaults(TOptions &o)
     o.TranslucentAvailable = true;
     o.setProgramFolder(DataFolder());
     o.setDefaults();
-    o.ApplicationTitle = QStringLiteral("Zentick");
+    o.ApplicationTitle = QString::fromLatin1(kProgramName);
     o.StartMoment = clock().now();
     o.FirstTick = true;
 }

@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "core/Version.h"
 #include "platform/FileSave.h"
 
 #include <QGuiApplication>
@@ -168,7 +169,7 @@ int main(int argc, char **argv)
         return args.isEmpty() ? 2 : 0;
     }
     if (args.first() == QLatin1String("--version")) {
-        out(QStringLiteral("zentick-tool " ZT_VERSION));
+        out(QStringLiteral("zentick-tool ") + zt::ProgramVersion());
         return 0;
     }
     const auto it = registry().find(args.first());

@@ -161,17 +161,32 @@ constexpr SectionKeys kSections[] = {
     {"password", kPassword},
 };
 
-// The built-in value is the key itself but for these four.
+// The built-in value is the key itself but for these: texts the program shows whose key only
+// names them. The tooltip's units and phase hint are the texts its control shows by default.
+struct BuiltIn {
+    const char *section;
+    const char *key;
+    const char *text;
+};
+
+constexpr BuiltIn kOtherBuiltIns[] = {
+    {"tips", "TipsFile", ""},
+    {"tips", "Kilometers", "Km."},
+    {"tips", "Earth Radius", "Earth Rad."},
+    {"tips", "Days", "days"},
+    {"tips", "Hours", "hrs."},
+    {"tips", "Min", "min."},
+    {"tips", "Sec", "sec."},
+    {"tips", "Moon Phase Hint", "(0% - New, 100% - Full)"},
+    {"interface", "Frequency", "Frequency (Hz)"},
+    {"interface", "Duration", "Duration (ms)"},
+};
+
 QString builtInValue(const QString &section, const QString &key)
 {
-    if (section == u"tips" && key == u"Kilometers")
-        return QStringLiteral("Km.");
-    if (section == u"tips" && key == u"TipsFile")
-        return QString();
-    if (section == u"interface" && key == u"Frequency")
-        return QStringLiteral("Frequency (Hz)");
-    if (section == u"interface" && key == u"Duration")
-        return QStringLiteral("Duration (ms)");
+    for (const BuiltIn &b : kOtherBuiltIns)
+        if (section == QLatin1String(b.section) && key == QLatin1String(b.key))
+            return QString::fromLatin1(b.text);
     return key;
 }
 
@@ -198,15 +213,6 @@ bool readValue(const IniFile &ini, const QByteArray &section, const QByteArray &
     if (found)
         *out = QString::fromUtf8(v);
     return found;
-}
-
-QByteArray quotedIfNeeded(const QByteArray &v)
-{
-    const bool blanksAround
-        = !v.isEmpty() && (v.front() == ' ' || v.front() == '\t' || v.back() == ' ' || v.back() == '\t');
-    // The reader also strips one pair of quotes, so a value that is quoted itself needs more.
-    const bool quoted = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
-    return blanksAround || quoted ? '"' + v + '"' : v;
 }
 
 QStringList namesFrom(const TMyStrings &t, const char *section, std::span<const char *const> keys)
@@ -299,23 +305,6 @@ QString Lang(const char *section, const char *key)
 void LoadLanguageFile(const QString &path)
 {
     MyStrings().loadFile(path);
-}
-
-QByteArray englishLanguageFile()
-{
-    QByteArray out = "; Zentick language file: English.\r\n"
-                     "; Translate the values and keep the keys as they are. A value with blanks\r\n"
-                     "; at either end is written in double quotes.\r\n";
-    QString section;
-    const TMyStrings english;
-    for (const TMyStrings::Entry &e : english.entries()) {
-        if (e.section != section) {
-            section = e.section;
-            out += "\r\n[" + section.toUtf8() + "]\r\n";
-        }
-        out += e.key.toUtf8() + '=' + quotedIfNeeded(e.builtIn.toUtf8()) + "\r\n";
-    }
-    return out;
 }
 
 } // namespace zt

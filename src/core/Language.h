@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -60,9 +59,5 @@ QString Lang(const char *section, const char *key);
 
 // Fills the program's table from a language file (a missing one gives English).
 void LoadLanguageFile(const QString &path);
-
-// The English language file: every section and key in table order with its built-in value,
-// UTF-8, Windows line ends. languages/english.lng holds exactly these bytes.
-QByteArray englishLanguageFile();
 
 } // namespace zt

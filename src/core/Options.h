@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Version.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -83,7 +85,7 @@ struct TSettings {
 // the whole run.
 struct TOptions : TSettings {
     QString ProgramFolder; // with a trailing "/"
-    QString ApplicationTitle = QStringLiteral("Zentick");
+    QString ApplicationTitle = QString::fromLatin1(kProgramName);
     QString SettingsFile, EventsFile, StickersFile, NotesFile, ToDoFile, ContactsFile, PassFile, LogFile,
         FormatFile, ThemesSubfolder, ThemeExtension;
     int OSMajor = 0;

@@ -5,6 +5,7 @@
 #include "core/DateTimeFormat.h"
 #include "core/Language.h"
 #include "core/Options.h"
+#include "core/Version.h"
 #include "platform/Clock.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@ namespace zt {
 namespace {
 
 constexpr double kEarthRadiusKm = 6378.15;
-constexpr const char *kVersionText = "2.65";
 
 QColor qc(TColor c)
 {
@@ -124,7 +124,7 @@ QList<THeadPiece> HeadLinePieces(
 
 QString BuildFootText(const QString &tipsFile)
 {
-    QString text = Options().ApplicationTitle + QLatin1Char(' ') + QLatin1String(kVersionText);
+    QString text = TitleAndVersion();
     QFile f(tipsFile);
     if (tipsFile.isEmpty() || !f.open(QIODevice::ReadOnly))
         return text;

@@ -1,5 +1,6 @@
 #include "core/ui/DataModule.h"
 #include "core/Options.h"
+#include "core/Version.h"
 #include "core/ui/MessageBoxes.h"
 #include "support/App.h"
 #include "support/Fakes.h"
@@ -38,7 +39,7 @@ TEST(DataModule, CloseProgramAsksOnlyWhenConfirmExitIsOn)
     Options().ConfirmExit = true;
     TMessageBox::setNextAnswer(QMessageBox::Cancel);
     EXPECT_FALSE(closeEndsLoop(dm)) << "Cancel keeps the program running";
-    EXPECT_EQ(TMessageBox::lastAnsweredText(), QStringLiteral("Close program ?"));
+    EXPECT_EQ(TMessageBox::lastAnsweredText(), QStringLiteral("Close program?"));
     TMessageBox::setNextAnswer(QMessageBox::Ok);
     EXPECT_TRUE(closeEndsLoop(dm));
     Options().ConfirmExit = false;
@@ -79,6 +80,14 @@ TEST(DataModule, MenuHoldsEveryItemInOrder)
                        "mnuOptions - mnuSystemDateTime mnuMinimizeAllwindows - mnuWebRes mnuAbout - "
                        "mnuClose"));
     EXPECT_TRUE(dm.mnuClose->isEnabled());
+}
+
+TEST(DataModule, TrayHintIsTheProgramsNameAndVersion)
+{
+    app();
+    test::TestData data;
+    TDM dm;
+    EXPECT_EQ(dm.tray().toolTip(), QStringLiteral("Zentick ") + ProgramVersion());
 }
 
 TEST(DataModule, TrayAlertBlinksAndReturnsToNormal)

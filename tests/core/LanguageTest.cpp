@@ -2,7 +2,6 @@
 #include "core/IniFile.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -11,11 +10,10 @@ using zt::TMyStrings;
 
 namespace {
 
-// The shipped English file, found from this source file's place in the repository.
+// The shipped English file in the source tree.
 QString repoEnglishFile()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-        + QStringLiteral("/../../languages/english.lng");
+    return QStringLiteral(ZT_SOURCE_DIR "/languages/english.lng");
 }
 
 // Loads the bytes as a language file into a fresh table.
@@ -35,11 +33,6 @@ void expectBuiltInExcept(const TMyStrings &t, const QSet<QString> &changed)
         if (!changed.contains(e.section + u'/' + e.key)) {
             EXPECT_EQ(e.value, e.builtIn) << qPrintable(e.section) << "/" << qPrintable(e.key);
         }
-}
-
-QByteArray withoutCr(QByteArray b)
-{
-    return b.replace('\r', QByteArray());
 }
 
 } // namespace
@@ -69,6 +62,7 @@ TEST(Language, NoFileGivesEnglishEverywhere)
         expectBuiltInExcept(t, {});
         EXPECT_EQ(t.value(u"tips", u"Kilometers"), u"Km.");
         EXPECT_EQ(t.value(u"tips", u"TipsFile"), QString());
+        EXPECT_EQ(t.value(u"tips", u"Moon Phase Hint"), u"(0% - New, 100% - Full)");
         EXPECT_EQ(t.value(u"interface", u"Frequency"), u"Frequency (Hz)");
         EXPECT_EQ(t.value(u"interface", u"Duration"), u"Duration (ms)");
         EXPECT_EQ(t.value(u"tips", u"Moon Distance    "), u"Moon Distance    ");
@@ -157,22 +151,30 @@ TEST(Language, EachLoadStartsFromEnglish)
     expectBuiltInExcept(t, {});
 }
 
-TEST(Language, ShippedEnglishFileHoldsEveryKeyWithItsBuiltInValue)
+TEST(Language, ShippedEnglishFileGivesEveryKeyAnEnglishText)
 {
     const QString path = repoEnglishFile();
-    zt::IniFile ini(path);
     ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+    zt::IniFile ini(path);
     ASSERT_TRUE(ini.ok()) << qPrintable(ini.error());
-    // Line ends may change on the way through version control; the text may not.
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(withoutCr(f.readAll()), withoutCr(zt::englishLanguageFile()));
-    const TMyStrings english;
+    TMyStrings english;
+    english.loadFile(path);
+    QSet<QString> known;
     for (const TMyStrings::Entry &e : english.entries()) {
         SCOPED_TRACE(qPrintable(e.section + u'/' + e.key));
+        known.insert(e.section + u'/' + e.key.trimmed().toCaseFolded());
         EXPECT_TRUE(ini.keyExists(e.section, e.key.trimmed()));
-        EXPECT_EQ(ini.readString(e.section, e.key.trimmed(), QStringLiteral("?")), e.builtIn);
+        // Only the tips file's name may be empty, as it is by default.
+        EXPECT_EQ(e.value.isEmpty(), e.builtIn.isEmpty());
+        // A key that only names its text must not show as itself.
+        if (e.builtIn != e.key) {
+            EXPECT_NE(e.value, e.key);
+        }
     }
+    for (const QString &section : ini.sections())
+        for (const QString &key : ini.keys(section))
+            EXPECT_TRUE(known.contains(section + u'/' + key.toCaseFolded()))
+                << "unknown key " << qPrintable(key);
 }
 
 TEST(Language, ProgramTableAndShortAccessor)

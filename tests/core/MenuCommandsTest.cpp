@@ -101,16 +101,15 @@ TEST(MenuCommands, ConnectMenuCommandsEnablesAndRunsTheItems)
         = {dm.mnuSystemDateTime, dm.mnuMinimizeAllwindows, dm.mnuHomepage, dm.mnuBagreport};
     for (QAction *a : items)
         EXPECT_FALSE(a->isEnabled());
-    ConnectMenuCommands(dm, hub, launcher, wm);
+    const QString guide = data.dir().file(QStringLiteral("zentick.html"));
+    data.dir().write(QStringLiteral("zentick.html"), "<html></html>");
+    ConnectMenuCommands(dm, hub, launcher, wm, {data.dir().file(QStringLiteral("missing.html")), guide});
     for (QAction *a : items)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 
     launcher.installed = {QStringLiteral("systemsettings")};
     dm.mnuSystemDateTime->trigger();
     EXPECT_EQ(launcher.started, (QList<FakeLauncher::Start> {{"systemsettings", {"kcm_clock"}}}));
-    launcher.installed.clear();
-    dm.mnuSystemDateTime->trigger(); // nothing to start: quietly nothing
-    EXPECT_EQ(launcher.started.size(), 1);
 
     wm.windows = {window(5)};
     dm.mnuMinimizeAllwindows->trigger();
@@ -118,17 +117,66 @@ TEST(MenuCommands, ConnectMenuCommandsEnablesAndRunsTheItems)
 
     dm.mnuHomepage->trigger();
     dm.mnuBagreport->trigger();
-    ASSERT_EQ(launcher.opened.size(), 2);
-    EXPECT_EQ(launcher.opened[0].scheme(), QStringLiteral("https"));
-    EXPECT_EQ(launcher.opened[1].scheme(), QStringLiteral("mailto"));
-    EXPECT_TRUE(launcher.opened[1].toString().endsWith(QStringLiteral("bug report!")));
-    EXPECT_TRUE(notices.titles.isEmpty());
+    QUrl section = QUrl::fromLocalFile(guide);
+    section.setFragment(QStringLiteral("reporting-problems"));
+    EXPECT_EQ(launcher.opened, (QList<QUrl> {QUrl::fromLocalFile(guide), section}));
+    EXPECT_TRUE(notices.titles.isEmpty()) << notices.texts.join(u'\n').toStdString();
 
-    launcher.urlsOpen = false;
-    dm.mnuBagreport->trigger();
-    EXPECT_EQ(notices.titles, QStringList {QStringLiteral("Zentick - Error")}) << "the title \"Error\"";
-    EXPECT_TRUE(data.log().contains("Error : Cannot open mailto:"));
-    EXPECT_EQ(notices.lastSeconds, 4);
+    // The guide beside the program comes before the installed one.
+    const QStringList places = UserGuideFiles();
+    ASSERT_EQ(places.size(), 2);
+    EXPECT_EQ(places[0], QCoreApplication::applicationDirPath() + QStringLiteral("/doc/zentick.html"));
+    EXPECT_TRUE(places[1].endsWith(QStringLiteral("/share/doc/zentick/zentick.html")))
+        << places[1].toStdString();
+}
+
+TEST(MenuCommands, CommandsThatCannotDoTheirWorkSaySo)
+{
+    test::app();
+    test::TestData data;
+    FakeLauncher launcher;
+    FakeWindowManager wm;
+    TDM dm;
+    TWindowHub hub;
+    const QString guide = data.dir().file(QStringLiteral("zentick.html"));
+    ConnectMenuCommands(dm, hub, launcher, wm, {guide});
+    struct Case {
+        const char *name;
+        std::function<void()> setUp;
+        QAction *item;
+        QStringList inNotice;
+    } cases[] = {
+        {"no settings program", [] {}, dm.mnuSystemDateTime,
+            {"date and time settings", "gnome-control-center", "systemsettings", "timedatectl", "xterm",
+                "gnome-terminal"}},
+        {"timedatectl without a terminal", [&] { launcher.installed = {QStringLiteral("timedatectl")}; },
+            dm.mnuSystemDateTime, {"xterm", "konsole"}},
+        {"settings program does not start",
+            [&] {
+                launcher.installed = {QStringLiteral("gnome-control-center")};
+                launcher.programsStart = false;
+            },
+            dm.mnuSystemDateTime, {"Cannot start gnome-control-center"}},
+        {"no guide", [] {}, dm.mnuHomepage, {"user guide was not found", guide}},
+        {"no guide for the report section", [] {}, dm.mnuBagreport, {"user guide was not found", guide}},
+        {"no viewer",
+            [&] {
+                data.dir().write(QStringLiteral("zentick.html"), "<html></html>");
+                launcher.urlsOpen = false;
+            },
+            dm.mnuBagreport, {"Cannot open", "zentick.html#reporting-problems"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeNotifier notices;
+        c.setUp();
+        c.item->trigger();
+        ASSERT_EQ(notices.titles, QStringList {QStringLiteral("Zentick - Error")});
+        EXPECT_EQ(notices.lastSeconds, 4);
+        for (const QString &part : c.inNotice)
+            EXPECT_TRUE(notices.texts[0].contains(part)) << notices.texts[0].toStdString();
+        EXPECT_TRUE(data.log().contains("Error : ")) << "reported in the log too";
+    }
 }
 
 TEST(MenuCommands, WindowItemsOpenTheirWindowThroughTheHubAndOthersStayDisabled)

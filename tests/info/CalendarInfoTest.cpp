@@ -1,6 +1,8 @@
 #include "info/CalendarInfo.h"
 
 #include "clock/FormatString.h"
+#include "core/Language.h"
+#include "core/Version.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
 
@@ -76,12 +78,25 @@ TEST(MoonBlock, ValuesOnNewYear2024)
     EXPECT_EQ(v[6], QStringLiteral("11:58 UTC 11 January 2024"));
 }
 
+TEST(MoonTexts, ShippedEnglishGivesTheUnitsAndPhaseHintTheirDefaultTexts)
+{
+    LoadLanguageFile(QStringLiteral(ZT_SOURCE_DIR "/languages/english.lng"));
+    const TTavrelCalendarInfoStrings english = TTavrelCalendarInfoStrings::fromLanguage();
+    LoadLanguageFile(QString());
+    const TTavrelCalendarInfoStrings defaults;
+    using S = TTavrelCalendarInfoStrings;
+    for (QString S::*field :
+        {&S::DistUnit, &S::EarthRad, &S::ShDays, &S::ShHours, &S::ShMin, &S::ShSec, &S::MoonPhaseHint})
+        EXPECT_EQ(english.*field, defaults.*field);
+}
+
 TEST(FootText, TitleOrRandomTip)
 {
     test::TempDir dir;
-    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("none.txt"))), QStringLiteral("Zentick 2.65"));
+    const QString title = QStringLiteral("Zentick ") + ProgramVersion();
+    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("none.txt"))), title);
     dir.write(QStringLiteral("empty.txt"), "");
-    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("empty.txt"))), QStringLiteral("Zentick 2.65"));
+    EXPECT_EQ(BuildFootText(dir.file(QStringLiteral("empty.txt"))), title);
     dir.write(QStringLiteral("tips.txt"), "Tip one\r\nTip two\r\n");
     for (int i = 0; i < 10; ++i) {
         const QString t = BuildFootText(dir.file(QStringLiteral("tips.txt")));

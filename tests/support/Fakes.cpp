@@ -20,7 +20,7 @@ bool FakeLauncher::startDetached(const QString &program, const QStringList &argu
     started << Start {program, arguments};
     if (m_journal)
         *m_journal << QStringLiteral("start ") + program;
-    return true;
+    return programsStart;
 }
 
 bool FakeLauncher::openUrl(const QUrl &url)

@@ -68,6 +68,7 @@ public:
     QSet<QString> installed;
     QList<Start> started;
     QList<QUrl> opened;
+    bool programsStart = true;
     bool urlsOpen = true;
 
 private:

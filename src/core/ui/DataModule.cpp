@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/Version.h"
 #include "core/ui/MessageBoxes.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ TDM *g_dm = nullptr;
 
 bool askCloseProgram()
 {
-    const QString text = Lang("actions", "Close program") + QStringLiteral(" ?");
+    const QString text = Lang("actions", "Close program") + QLatin1Char('?');
     return TMessageBox::question(nullptr, text, text) != QMessageBox::Cancel;
 }
 } // namespace
@@ -50,7 +51,7 @@ TDM::TDM(QObject *parent)
         TrayIcon::builtInIcon(QColor(255, 255, 214), QColor(40, 40, 60))};
     buildMenu();
     m_tray.setMenu(m_menu.get());
-    m_tray.setToolTip(QStringLiteral("VU Zeruvidu")); // the tray icon's hint
+    m_tray.setToolTip(TitleAndVersion()); // the tray icon's hint
 }
 
 TDM::~TDM()

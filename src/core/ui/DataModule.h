@@ -39,7 +39,7 @@ public:
 
     // The work of the timers that later parts of the program plug in.
     std::function<void()> onEventsTick, onToDoTick, onStartActions;
-    // Asks "Close program ?" through TMessageBox.
+    // Asks "Close program?" through TMessageBox.
     std::function<bool()> confirmClose;
 
     // The timers' handlers; each catches and reports its own errors.

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/Version.h"
 #include "core/ui/DataModule.h"
 #include "core/ui/WindowHub.h"
 #include "platform/Launcher.h"
@@ -11,24 +12,48 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zt {
 
-// Placeholders in a reserved domain until the project has public addresses.
-const char *const kHomePageUrl = "https://zentick.example.org/";
-const char *const kBugReportUrl = "mailto:support@zentick.example.org?subject=Zentick%20bug%20report!";
-
 namespace {
 
-void openAddress(Launcher &launcher, const char *address)
+constexpr char kGuideName[] = "zentick.html";
+constexpr char kReportingSection[] = "reporting-problems";
+
+void reportError(const QString &text)
 {
-    const QUrl url(QString::fromLatin1(address));
-    if (!launcher.openUrl(url))
-        ShowNotification(
-            QStringLiteral("Error"), QStringLiteral("Cannot open %1").arg(url.toDisplayString()), 4);
+    ShowNotification(QStringLiteral("Error"), text, 4);
+}
+
+void openGuide(Launcher &launcher, const QStringList &files, const QString &fragment)
+{
+    const QUrl url = UserGuideUrl(files, fragment);
+    if (url.isEmpty())
+        reportError(QStringLiteral("The user guide was not found; looked for %1.")
+                        .arg(files.join(QStringLiteral(" and "))));
+    else if (!launcher.openUrl(url))
+        reportError(QStringLiteral("Cannot open %1: no program to show it could be started.")
+                        .arg(url.toDisplayString()));
+}
+
+// What SystemDateTimeCommand looked for, for the notice when it found nothing: it is asked as
+// if only timedatectl were there, so it names the settings programs and then every terminal.
+QString dateTimeProgramsMissing()
+{
+    const QString timedatectl = QStringLiteral("timedatectl");
+    QStringList tried;
+    SystemDateTimeCommand([&](const QString &p) {
+        tried << p;
+        return p == timedatectl;
+    });
+    const qsizetype split = tried.indexOf(timedatectl);
+    return QStringLiteral("%1 are not installed, nor is %2 with one of the terminals %3")
+        .arg(tried.mid(0, split).join(QStringLiteral(" and ")), timedatectl,
+            tried.mid(split + 1).join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -59,11 +84,34 @@ std::optional<TCommandLine> SystemDateTimeCommand(const std::function<bool(const
     return std::nullopt;
 }
 
+QStringList UserGuideFiles()
+{
+    const QString name = QString::fromLatin1(kGuideName);
+    return {QCoreApplication::applicationDirPath() + QStringLiteral("/doc/") + name,
+        QStringLiteral(ZT_DOCDIR "/") + name};
+}
+
+QUrl UserGuideUrl(const QStringList &files, const QString &fragment)
+{
+    for (const QString &f : files) {
+        if (!QFileInfo(f).isFile())
+            continue;
+        QUrl url = QUrl::fromLocalFile(QFileInfo(f).absoluteFilePath());
+        if (!fragment.isEmpty())
+            url.setFragment(fragment);
+        return url;
+    }
+    return {};
+}
+
 void SystemDateTime(Launcher &l)
 {
     const auto command = SystemDateTimeCommand([&l](const QString &p) { return l.programExists(p); });
-    if (command)
-        l.startDetached(command->program, command->arguments);
+    if (!command)
+        reportError(QStringLiteral("The date and time settings cannot be opened: %1.")
+                        .arg(dateTimeProgramsMissing()));
+    else if (!l.startDetached(command->program, command->arguments))
+        reportError(QStringLiteral("Cannot start %1.").arg(command->program));
 }
 
 void MinimizeAllWindows(WindowManager &manager)
@@ -71,14 +119,14 @@ void MinimizeAllWindows(WindowManager &manager)
     zt::MinimizeAllWindows(manager, OwnWindowIds(), QCoreApplication::applicationPid());
 }
 
-void OpenHomePage(Launcher &launcher)
+void OpenHomePage(Launcher &launcher, const QStringList &guideFiles)
 {
-    openAddress(launcher, kHomePageUrl);
+    openGuide(launcher, guideFiles, {});
 }
 
-void OpenBugReport(Launcher &launcher)
+void OpenBugReport(Launcher &launcher, const QStringList &guideFiles)
 {
-    openAddress(launcher, kBugReportUrl);
+    openGuide(launcher, guideFiles, QString::fromLatin1(kReportingSection));
 }
 
 QDialog *CreateAboutWindow(QWidget *parent)
@@ -93,7 +141,7 @@ QDialog *CreateAboutWindow(QWidget *parent)
     big.setPointSize(big.pointSize() * 3 / 2);
     big.setBold(true);
     name->setFont(big);
-    auto *version = new QLabel(QStringLiteral("Version " ZT_VERSION), dialog);
+    auto *version = new QLabel(QStringLiteral("Version ") + ProgramVersion(), dialog);
     version->setObjectName(QStringLiteral("lblVersion"));
     auto *disclaimer = new QLabel(QStringLiteral("A desktop clock and personal reminder.\n"
                                                  "This program is provided as it is, without any warranty. "
@@ -112,13 +160,14 @@ QDialog *CreateAboutWindow(QWidget *parent)
     return dialog;
 }
 
-void ConnectMenuCommands(TDM &dm, TWindowHub &windows, Launcher &launcher, WindowManager &manager)
+void ConnectMenuCommands(
+    TDM &dm, TWindowHub &windows, Launcher &launcher, WindowManager &manager, const QStringList &guideFiles)
 {
     const std::pair<QAction *, std::function<void()>> commands[] = {
         {dm.mnuSystemDateTime, [&launcher] { SystemDateTime(launcher); }},
         {dm.mnuMinimizeAllwindows, [&manager] { MinimizeAllWindows(manager); }},
-        {dm.mnuHomepage, [&launcher] { OpenHomePage(launcher); }},
-        {dm.mnuBagreport, [&launcher] { OpenBugReport(launcher); }},
+        {dm.mnuHomepage, [&launcher, guideFiles] { OpenHomePage(launcher, guideFiles); }},
+        {dm.mnuBagreport, [&launcher, guideFiles] { OpenBugReport(launcher, guideFiles); }},
     };
     for (const auto &[action, command] : commands) {
         QObject::connect(action, &QAction::triggered, &dm, command);

@@ -19,10 +19,6 @@ class TDM;
 class TWindowHub;
 class WindowManager;
 
-// The program's own addresses behind "Home page" and "Bag report".
-extern const char *const kHomePageUrl;
-extern const char *const kBugReportUrl;
-
 // A program and its arguments, started without a shell.
 struct TCommandLine {
     QString program;
@@ -34,11 +30,20 @@ struct TCommandLine {
 // in the first terminal found. nullopt when the machine has none of them.
 std::optional<TCommandLine> SystemDateTimeCommand(const std::function<bool(const QString &)> &programExists);
 
-// The popup-menu commands, run through the launcher or window manager given.
-void SystemDateTime(Launcher &launcher); // failures are ignored
+// The user guide's places, in the order they are tried: doc/zentick.html beside the program,
+// then the installed documentation folder.
+QStringList UserGuideFiles();
+// The first of the files that exists as a file:// address with the fragment (without "#"),
+// or an empty address when none exists.
+QUrl UserGuideUrl(const QStringList &files, const QString &fragment = {});
+
+// The popup-menu commands, run through the launcher or window manager given. A command that
+// cannot do its work says so in an "Error" notice.
+void SystemDateTime(Launcher &launcher);
 void MinimizeAllWindows(WindowManager &manager); // every other program's ordinary window
-void OpenHomePage(Launcher &launcher); // failures are shown as an "Error" notice
-void OpenBugReport(Launcher &launcher);
+// The user guide, and its section on reporting problems, in the desktop's viewer.
+void OpenHomePage(Launcher &launcher, const QStringList &guideFiles = UserGuideFiles());
+void OpenBugReport(Launcher &launcher, const QStringList &guideFiles = UserGuideFiles());
 
 // The About window: the program's name, version, a short disclaimer and Close.
 QDialog *CreateAboutWindow(QWidget *parent = nullptr);
@@ -50,6 +55,7 @@ std::vector<std::pair<QAction *, const char *>> MenuWindows(const TDM &dm);
 // popup menu to their commands, and the window items to the hub's windows of MenuWindows(),
 // and enables them. Window items whose name the hub does not have yet stay disabled, so the
 // hub's entries come first.
-void ConnectMenuCommands(TDM &dm, TWindowHub &windows, Launcher &launcher, WindowManager &manager);
+void ConnectMenuCommands(TDM &dm, TWindowHub &windows, Launcher &launcher, WindowManager &manager,
+    const QStringList &guideFiles = UserGuideFiles());
 
 } // namespace zt

@@ -29,6 +29,7 @@ public:
     bool isVisible() const { return m_tray.isVisible(); }
     void setMenu(QMenu *menu) { m_tray.setContextMenu(menu); }
     void setToolTip(const QString &tip) { m_tray.setToolTip(tip); }
+    QString toolTip() const { return m_tray.toolTip(); }
 
     // Balloons where the tray shows them, else the desktop's notification server.
     void notify(const QString &title, const QString &text, int seconds) override;
