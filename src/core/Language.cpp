@@ -162,7 +162,8 @@ constexpr SectionKeys kSections[] = {
 };
 
 // The built-in value is the key itself but for these: texts the program shows whose key only
-// names them. The tooltip's units and phase hint are the texts its control shows by default.
+// names them (a hint that read "Moon Phase Hint" would say nothing). The tooltip's units keep
+// their keys as English texts ("Days", "Hours", ...); the shipped English file shortens them.
 struct BuiltIn {
     const char *section;
     const char *key;
@@ -172,11 +173,6 @@ struct BuiltIn {
 constexpr BuiltIn kOtherBuiltIns[] = {
     {"tips", "TipsFile", ""},
     {"tips", "Kilometers", "Km."},
-    {"tips", "Earth Radius", "Earth Rad."},
-    {"tips", "Days", "days"},
-    {"tips", "Hours", "hrs."},
-    {"tips", "Min", "min."},
-    {"tips", "Sec", "sec."},
     {"tips", "Moon Phase Hint", "(0% - New, 100% - Full)"},
     {"interface", "Frequency", "Frequency (Hz)"},
     {"interface", "Duration", "Duration (ms)"},
