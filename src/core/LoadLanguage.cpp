@@ -1,7 +1,10 @@
 #include "core/LoadLanguage.h"
 
+#include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Options.h"
+
+#include <QFileInfo>
 
 namespace zt {
 
@@ -9,7 +12,16 @@ void LoadLanguage()
 {
     const TOptions &o = Options();
     // An empty LANGUAGE names the folder itself, which reads as no file: English throughout.
-    LoadLanguageFile(o.FolderLanguages + QLatin1Char('/') + o.LANGUAGE);
+    const QString path = o.FolderLanguages + QLatin1Char('/') + o.LANGUAGE;
+    LoadLanguageFile(path);
+    if (o.LANGUAGE.isEmpty())
+        return;
+    // The texts fall back to English either way; the user should know why.
+    const QFileInfo file(path);
+    if (!file.isFile())
+        ReportError(path + QStringLiteral(": no such language file; the texts stay in English"));
+    else if (!file.isReadable())
+        ReportError(path + QStringLiteral(": the language file cannot be read; the texts stay in English"));
 }
 
 } // namespace zt
