@@ -41,13 +41,30 @@ void LoadErrors::add(const QString &file, const QByteArray &section, const QStri
         line += QStringLiteral(" \"") + ShortenText(OneLineText(name), kShownValueLength) + QLatin1Char('"');
     line += QLatin1Char(' ') + QString::fromUtf8(key) + QStringLiteral(": ") + what;
     // A key read twice (the deleted flag, say) is told once.
-    if (!m_lines.contains(line))
+    const size_t hash = qHash(line);
+    if (m_seen.contains(hash))
+        return;
+    m_seen.insert(hash);
+    // A file of junk must not flood the log: past the first lines only the count grows.
+    if (m_lines.size() < kMaxLines) {
         m_lines << line;
+    } else {
+        m_file = file;
+        ++m_more;
+    }
+}
+
+QStringList LoadErrors::lines() const
+{
+    if (m_more == 0)
+        return m_lines;
+    return m_lines
+        + QStringList {QStringLiteral("%1: %2 more values cannot be read").arg(m_file).arg(m_more)};
 }
 
 void LoadErrors::report() const
 {
-    ReportErrors(m_lines);
+    ReportErrors(lines());
 }
 
 QString NotAValid(const QString &value, const char *kind)

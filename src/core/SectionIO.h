@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,12 +17,18 @@ class LoadErrors {
 public:
     void add(const QString &file, const QByteArray &section, const QString &name, const QByteArray &key,
         const QString &what);
-    const QStringList &lines() const { return m_lines; }
+    // The first kMaxLines, then one that counts the rest.
+    QStringList lines() const;
     // Hands the lines to ReportErrors: one notice for the whole load.
     void report() const;
 
+    static constexpr int kMaxLines = 50;
+
 private:
     QStringList m_lines;
+    QSet<size_t> m_seen; // hashes of the lines told, kept or counted
+    QString m_file;
+    int m_more = 0;
 };
 
 // What an unreadable value is told with: "'zzz' is not a valid integer value".

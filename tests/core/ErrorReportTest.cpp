@@ -2,6 +2,7 @@
 #include "core/LoadLanguage.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/SectionIO.h"
 #include "support/App.h"
 #include "support/Fakes.h"
 
@@ -77,4 +78,17 @@ TEST(StartupErrors, LoadersAndHandlersOfTheStartUpGiveOneNoticeThenErrorsComeAsB
     }
     EXPECT_EQ(Options().LocationX, 4);
     EXPECT_TRUE(data.log().contains("LocationX: 'zzz' is not a valid integer value"));
+}
+
+TEST(LoadErrors, EachToldOnceAndAFileOfJunkInFiftyLinesAndACount)
+{
+    LoadErrors errors;
+    for (int i = 0; i < 60; ++i)
+        for (int twice = 0; twice < 2; ++twice)
+            errors.add(QStringLiteral("f.ini"), "S" + QByteArray::number(i), QString(), "Key",
+                NotAValid(QStringLiteral("x"), "date"));
+    const QStringList lines = errors.lines();
+    ASSERT_EQ(lines.size(), 51);
+    EXPECT_EQ(lines[1], QStringLiteral("f.ini: [S1] Key: 'x' is not a valid date"));
+    EXPECT_EQ(lines[50], QStringLiteral("f.ini: 10 more values cannot be read"));
 }
