@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as each organiser file: every loader must take what it can read, give
 // defaults for the rest and never crash, hang or run out of memory. What a loader took must
 // survive a save and a second load unchanged in number.
+#include "core/ErrorReport.h"
 #include "organiser/Categories.h"
 #include "organiser/Contacts.h"
 #include "organiser/Notes.h"
@@ -15,8 +16,16 @@
 
 namespace {
 
+// Unreadable values are reported; here they only need to be taken, not shown.
+class QuietErrors final : public zt::ErrorSink {
+public:
+    QuietErrors() { zt::setErrorSink(this); }
+    void report(const QString &, const QString &, int) override { }
+};
+
 const QTemporaryDir &workDir()
 {
+    static QuietErrors quiet;
     static const QTemporaryDir dir;
     return dir;
 }

@@ -3,6 +3,7 @@
 #include "clock/Theme.h"
 #include "clock/ui/MainWindow.h"
 #include "core/DataFolder.h"
+#include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/LoadLanguage.h"
 #include "core/Log.h"
@@ -84,6 +85,7 @@ DataFolderReport PrepareData(const TOptions &o)
 } // namespace
 
 TApplication::TApplication()
+    : m_startupErrors(std::make_unique<ErrorGathering>())
 {
     readSettings();
     createShell();
@@ -214,6 +216,7 @@ void TApplication::loadData()
         TOptions &o = Options();
         RunReported([&] { MyStickers().ShowAllStickers(); });
         RunReported([&] { m_toDoAlarms->ShowSummary(BirthdayText(o.ContactsFile, clock().now())); });
+        m_startupErrors->finish();
         m_scheduler->RunStartEvents();
     };
 }

@@ -8,6 +8,7 @@
 
 namespace zt {
 
+class ErrorGathering;
 class SecretStore;
 class TActionExecutor;
 class TDM;
@@ -23,7 +24,8 @@ class TApplication {
 public:
     // The start-up after the single-instance check: settings, leftovers of saves, clock
     // window, data module, theme, language, interface, the events, stickers and to-do loads,
-    // "Program started" and the timers, in this order. Needs the QApplication.
+    // "Program started" and the timers, in this order. Needs the QApplication. The errors of
+    // the start-up, up to the start actions, are shown in one notice.
     TApplication();
     // The records' windows go first, while the application still runs.
     ~TApplication();
@@ -41,6 +43,7 @@ private:
     void addWindows();
     void loadData();
 
+    std::unique_ptr<ErrorGathering> m_startupErrors;
     std::unique_ptr<SecretStore> m_secrets;
     SystemLauncher m_launcher;
     std::unique_ptr<WindowManager> m_windowManager;

@@ -21,7 +21,8 @@ struct Registration {
     explicit Registration(Command command);
 };
 
-int fail(const QString &message); // prints "zentick-tool: message" to stderr, returns 2
+void warn(const QString &message); // prints "zentick-tool: message" to stderr
+int fail(const QString &message); // the same, and returns 2
 void out(const QString &line); // one line to stdout, UTF-8
 // A text for one output line: every CR LF, CR and LF made a blank.
 QString oneLine(QString text);

@@ -3,6 +3,7 @@
 #include "core/Encodings.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
+#include "core/SectionIO.h"
 #include "platform/SecretStore.h"
 
 #include <QDir>
@@ -25,8 +26,11 @@ int settings(QStringList args)
     o.setProgramFolder(QFileInfo(dir).absoluteFilePath());
     o.setDefaults();
     QString error;
-    if (!ReadSettingsFrom(o, IniFile(o.SettingsFile), QString::fromLatin1(kSettingsSection), &error))
+    LoadErrors errors;
+    if (!ReadSettingsFrom(o, IniFile(o.SettingsFile), QString::fromLatin1(kSettingsSection), &error, &errors))
         return fail(error);
+    for (const QString &line : errors.lines())
+        warn(line);
     if (o.MailPassword.isEmpty()) {
         LibsecretStore keyring(o.ProgramFolder);
         if (keyring.available())

@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "core/ErrorReport.h"
 #include "core/Version.h"
 #include "platform/FileSave.h"
 
@@ -22,9 +23,14 @@ Registration::Registration(Command command)
     registry().emplace(QString::fromLatin1(command.name), std::move(command));
 }
 
-int fail(const QString &message)
+void warn(const QString &message)
 {
     std::fprintf(stderr, "zentick-tool: %s\n", message.toLocal8Bit().constData());
+}
+
+int fail(const QString &message)
+{
+    warn(message);
     return 2;
 }
 
@@ -145,6 +151,11 @@ void printHelp()
     }
     out(QString::fromLatin1(kHelpTail));
 }
+// What a load could not read goes to stderr, beside the output: a tool has no desktop notices.
+class StderrErrors final : public zt::ErrorSink {
+public:
+    void report(const QString &, const QString &text, int) override { zt::cli::warn(text); }
+};
 
 // The offscreen platform warns about a missing runtime folder; that is noise for scripts.
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &msg)
@@ -162,6 +173,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    static StderrErrors errors;
+    zt::setErrorSink(&errors);
     QStringList args = app.arguments().mid(1);
     using namespace zt::cli;
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

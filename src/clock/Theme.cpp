@@ -4,6 +4,7 @@
 #include "compress/TavrelCompressor.h"
 #include "core/DataFolder.h"
 #include "core/Encodings.h"
+#include "core/ErrorReport.h"
 #include "core/Log.h"
 #include "core/Options.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cctype>
@@ -432,33 +434,39 @@ void LimitThemeValues(TThemeValues &values)
     }
 }
 
-void ReadThemeText(const QByteArray &bytes, TThemeValues &values)
+QString ReadThemeText(const QByteArray &bytes, TThemeValues &values)
 {
     if (bytes.isEmpty() || bytes.size() > kMaxThemeTextSize)
-        return;
+        return {};
     const QString text = QString::fromUtf8(bytes);
     StringToBitmap(text, values.Picture);
     const qsizetype marker = text.indexOf(QLatin1String(kKeyMarker));
     const QString section = marker >= 0 ? text.mid(marker) : text;
-    try {
-        for (const TThemeKey &key : ThemeKeys()) {
-            const QString name = QLatin1String(key.name);
-            const qsizetype at = section.indexOf(name);
-            // A key that does not occur keeps its value; for every type but the font an
-            // empty text would do the same, and a file without the font key should not
-            // reset the font to the reader's default.
-            if (at < 0)
-                continue;
-            const qsizetype start = at + name.size() + 1;
-            qsizetype end = section.indexOf(QLatin1Char('\r'), start);
-            if (end < 0)
-                end = section.size();
+    QString problem;
+    bool anyKey = false;
+    for (const TThemeKey &key : ThemeKeys()) {
+        const QString name = QLatin1String(key.name);
+        const qsizetype at = section.indexOf(name);
+        // A key that does not occur keeps its value; for every type but the font an
+        // empty text would do the same, and a file without the font key should not
+        // reset the font to the reader's default.
+        if (at < 0)
+            continue;
+        anyKey = true;
+        const qsizetype start = at + name.size() + 1;
+        qsizetype end = section.indexOf(QLatin1Char('\r'), start);
+        if (end < 0)
+            end = section.size();
+        try {
             SetThemeValueText(values, key, start < end ? section.mid(start, end - start) : QString());
+        } catch (const std::exception &e) {
+            // A damaged value ends the reading; the keys read so far keep their new values.
+            problem = name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            break;
         }
-    } catch (const std::exception &) {
-        // A damaged value ends the reading; the keys read so far keep their new values.
     }
     LimitThemeValues(values);
+    return anyKey ? problem : QStringLiteral("it holds no theme values");
 }
 
 QString ThemeFileName(const QString &themeName)
@@ -470,25 +478,35 @@ QString ThemeFileName(const QString &themeName)
     return QDir(folder).filePath(themeName + ext);
 }
 
-QByteArray ExpandThemeFile(const QString &fileName)
+QByteArray ExpandThemeFile(const QString &fileName, bool *whole)
 {
     TTavrelCompressor lzw;
     lzw.setMaxExpandedSize(kMaxThemeTextSize);
-    return lzw.ExpandFile(fileName);
+    return lzw.ExpandFile(fileName, whole);
 }
 
-void LoadThemeFile(const QString &fileName, TThemeValues &values)
+QString LoadThemeFile(const QString &fileName, TThemeValues &values)
 {
+    const auto failed = [&](const QString &why) { return fileName + QStringLiteral(": ") + why; };
+    if (!QFileInfo::exists(fileName))
+        return failed(QStringLiteral("no such theme file"));
     QByteArray text;
+    bool whole = true;
     try {
-        text = ExpandThemeFile(fileName);
+        text = ExpandThemeFile(fileName, &whole);
     } catch (const EExpandedSizeError &e) {
-        WriteLog(QStringLiteral("Theme %1 not loaded: %2").arg(fileName, QString::fromUtf8(e.what())));
-        return;
-    } catch (const std::exception &) {
-        return;
+        return failed(QStringLiteral("the theme is not loaded: ") + QString::fromUtf8(e.what()));
+    } catch (const std::exception &e) {
+        return failed(QStringLiteral("the theme file is damaged: ") + QString::fromUtf8(e.what()));
     }
-    ReadThemeText(text, values);
+    if (text.isEmpty() && whole)
+        return failed(QFileInfo(fileName).size() == 0 ? QStringLiteral("the theme file is empty")
+                                                      : QStringLiteral("it holds no theme values"));
+    const QString problem = ReadThemeText(text, values);
+    // The keys of a file cut short are read as far as they go.
+    if (!whole)
+        return failed(QStringLiteral("the theme file is cut short"));
+    return problem.isEmpty() ? QString() : failed(problem);
 }
 
 bool SaveThemeFile(const QString &fileName, const TThemeValues &values)
@@ -638,7 +656,13 @@ QString FindThemeFile(const QString &themeName)
 
 void LoadTheme()
 {
-    LoadThemeFile(FindThemeFile(Options().Theme), ThemeValues());
+    const QString problem = LoadThemeFile(FindThemeFile(Options().Theme), ThemeValues());
+    // A theme is loaded again on every change of the settings: its trouble is told once a run.
+    static QSet<QString> told;
+    if (!problem.isEmpty() && !told.contains(problem)) {
+        told.insert(problem);
+        ReportError(problem);
+    }
 }
 
 bool SaveTheme()

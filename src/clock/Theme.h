@@ -132,22 +132,25 @@ constexpr qsizetype kMaxThemeTextSize = 8 * 1024 * 1024;
 
 // The whole text of a theme file before compression, and its reading into `values`, which
 // ends with LimitThemeValues. A text larger than kMaxThemeTextSize changes nothing.
+// The reading returns what spoiled it ("txtfnt: 'zzz' is not a valid integer value", or that
+// the text holds no theme values at all); empty when it read well.
 QByteArray ThemeText(const TThemeValues &values);
-void ReadThemeText(const QByteArray &text, TThemeValues &values);
+QString ReadThemeText(const QByteArray &text, TThemeValues &values);
 
 // The text of a theme file. Empty when the file does not exist; throws ECompressorError for
 // an unreadable or corrupt file and for one that expands beyond kMaxThemeTextSize (the
-// expanding stops there).
-QByteArray ExpandThemeFile(const QString &fileName);
+// expanding stops there). `whole` is false for a file cut short.
+QByteArray ExpandThemeFile(const QString &fileName, bool *whole = nullptr);
 
 // The file of a theme name: the themes folder of the settings, the name and ".ztth".
 QString ThemeFileName(const QString &themeName);
 // The file a theme is read from: ThemeFileName when the user has it, else a shipped one.
 QString FindThemeFile(const QString &themeName);
 
-// Reads a theme file into `values`. A missing, empty or undecodable file changes nothing and
-// reports nothing; one that expands beyond kMaxThemeTextSize changes nothing and is logged.
-void LoadThemeFile(const QString &fileName, TThemeValues &values);
+// Reads a theme file into `values` and returns what was wrong with it, naming the file; empty
+// when it read well. A missing, empty, undecodable or oversized file changes nothing; one cut
+// short or with a damaged value keeps the values read before the damage.
+QString LoadThemeFile(const QString &fileName, TThemeValues &values);
 // Writes a theme file, replacing it atomically; creates the folder when missing.
 bool SaveThemeFile(const QString &fileName, const TThemeValues &values);
 // Copies the values (through LimitThemeValues) and picture into the renderer and forces a
@@ -155,7 +158,8 @@ bool SaveThemeFile(const QString &fileName, const TThemeValues &values);
 void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock);
 
 // The same for the current theme (settings "Theme") and the program's theme values; it is
-// read through FindThemeFile and saved to ThemeFileName.
+// read through FindThemeFile and saved to ThemeFileName. What was wrong with the file is
+// reported, once a run for each trouble; the look stays as it was.
 void LoadTheme();
 bool SaveTheme();
 void ApplyTheme(TTavrelGrfxClock &clock);

@@ -65,10 +65,12 @@ QByteArray TTavrelCompressor::compressText(const QByteArray &text)
     return compressBytes(text + QByteArray(2, '\0'));
 }
 
-QByteArray TTavrelCompressor::expandText(const QByteArray &compressed)
+QByteArray TTavrelCompressor::expandText(const QByteArray &compressed, bool *whole)
 {
     QByteArray bytes = expandBytes(compressed);
     const qsizetype zero = bytes.indexOf('\0');
+    if (whole)
+        *whole = zero >= 0 || compressed.isEmpty();
     if (zero >= 0)
         bytes.truncate(zero);
     return bytes;
@@ -88,8 +90,10 @@ bool TTavrelCompressor::CompressToFile(
     return SaveFile(fileName, bytes, errorText, options);
 }
 
-QByteArray TTavrelCompressor::ExpandFile(const QString &fileName)
+QByteArray TTavrelCompressor::ExpandFile(const QString &fileName, bool *whole)
 {
+    if (whole)
+        *whole = true;
     QFile file(fileName);
     if (!file.exists())
         return {};
@@ -104,7 +108,7 @@ QByteArray TTavrelCompressor::ExpandFile(const QString &fileName)
     if (file.error() != QFileDevice::NoError)
         throw ECompressorError(
             "cannot read " + fileName.toStdString() + ": " + file.errorString().toStdString());
-    return expandText(bytes);
+    return expandText(bytes, whole);
 }
 
 } // namespace zt

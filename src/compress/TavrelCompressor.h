@@ -31,12 +31,13 @@ public:
         QString *errorText = nullptr);
     // Empty when the file does not exist; throws ECompressorError for an unreadable or
     // corrupt file and EExpandedSizeError for one that expands beyond the limit (a file too
-    // long to stay within it is not even read).
-    QByteArray ExpandFile(const QString &fileName);
+    // long to stay within it is not even read). `whole` tells whether the text's closing zero
+    // bytes were there: a file cut short still expands, to the part it holds.
+    QByteArray ExpandFile(const QString &fileName, bool *whole = nullptr);
 
     // The file contents in memory.
     QByteArray compressText(const QByteArray &text);
-    QByteArray expandText(const QByteArray &compressed);
+    QByteArray expandText(const QByteArray &compressed, bool *whole = nullptr);
 
     // The bare compressed form of any bytes. With an odd number of codes the last one is
     // lost, which is why texts travel with two zero bytes behind them.

@@ -113,13 +113,13 @@ IniFile::IniFile(const QString &path)
         return;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        m_error = f.errorString();
+        m_error = path + QStringLiteral(": ") + f.errorString();
         parse({});
         return;
     }
     parse(f.readAll());
     if (f.error() != QFileDevice::NoError)
-        m_error = f.errorString();
+        m_error = path + QStringLiteral(": ") + f.errorString();
 }
 
 QByteArray IniFile::fold(const QByteArray &name)

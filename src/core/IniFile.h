@@ -23,7 +23,7 @@ class IniFile {
 public:
     IniFile() = default;
     // Loads the file when it exists; a missing file is an empty one, an unreadable one
-    // leaves error() set and the contents empty.
+    // leaves error() set ("<path>: <why>") and the contents empty.
     explicit IniFile(const QString &path);
 
     const QString &path() const { return m_path; }

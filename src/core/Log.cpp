@@ -1,5 +1,6 @@
 #include "core/Log.h"
 
+#include "core/ErrorReport.h"
 #include "core/Options.h"
 #include "platform/Clock.h"
 #include "platform/FileSave.h"
@@ -42,6 +43,11 @@ void WriteLog(const QString &message)
 void ShowNotification(const QString &title, const QString &text, int seconds)
 {
     WriteLog(title + QStringLiteral(" : ") + text);
+    ShowNotice(title, text, seconds);
+}
+
+void ShowNotice(const QString &title, const QString &text, int seconds)
+{
     if (!Options().SysHint)
         return;
     QString body = text;
@@ -60,7 +66,7 @@ void RunReported(const std::function<void()> &work)
     try {
         work();
     } catch (const std::exception &e) {
-        ShowNotification(QStringLiteral("Error"), QString::fromUtf8(e.what()), 4);
+        ReportError(QString::fromUtf8(e.what()));
     }
 }
 

@@ -14,10 +14,12 @@ QString LogLine(const QDateTime &moment, const QString &message);
 
 // Logs "title : text" and, when SysHint is on, shows the notice on the desktop.
 void ShowNotification(const QString &title, const QString &text, int seconds);
+// The notice alone, not logged: for errors that were logged as they came.
+void ShowNotice(const QString &title, const QString &text, int seconds);
 
 // Runs one piece of work (a timer's handler, a menu command, a start-up step); an error it
-// throws is reported as every handler reports it, "Error" for 4 seconds, and the program goes
-// on. Empty work does nothing.
+// throws goes to ReportError, "Error" for 4 seconds, and the program goes on. Empty work does
+// nothing.
 void RunReported(const std::function<void()> &work);
 
 } // namespace zt

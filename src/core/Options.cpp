@@ -1,8 +1,10 @@
 #include "core/Options.h"
 
 #include "core/DataFolder.h"
+#include "core/ErrorReport.h"
 #include "core/IniFile.h"
 #include "core/Log.h"
+#include "core/SectionIO.h"
 #include "platform/Autostart.h"
 #include "platform/SecretStore.h"
 
@@ -247,17 +249,20 @@ QString SettingValue(const TOptions &o, const QString &key)
     return {};
 }
 
-bool ReadSettingsFrom(TOptions &o, const IniFile &ini, const QString &section, QString *error)
+bool ReadSettingsFrom(
+    TOptions &o, const IniFile &ini, const QString &section, QString *error, LoadErrors *errors)
 {
     if (!ini.ok()) {
         if (error)
             *error = ini.error();
         return false;
     }
+    const TDateTimeText noDates;
+    const SectionReader numbers(ini, section.toUtf8(), noDates, errors);
     for (const Key &k : kKeys) {
         const QString key = QString::fromLatin1(k.name);
-        std::visit(Overload {[&](bool TOptions::*f) { o.*f = ini.readBool(section, key, o.*f); },
-                       [&](int TOptions::*f) { o.*f = ini.readInteger(section, key, o.*f); },
+        std::visit(Overload {[&](bool TOptions::*f) { o.*f = numbers.boolean(k.name, o.*f); },
+                       [&](int TOptions::*f) { o.*f = numbers.integer(k.name, o.*f); },
                        [&](QString TOptions::*f) { o.*f = ini.readString(section, key, o.*f); },
                        [&](Enciphered e) {
                            const QString stored = ini.readString(section, key, EncipherValue(o.*(e.field)));
@@ -293,10 +298,14 @@ void ReadSettings(const QString &section)
     TOptions &o = Options();
     const IniFile ini(o.SettingsFile);
     QString error;
-    if (!ReadSettingsFrom(o, ini, section, &error)) {
-        ShowNotification(QStringLiteral("Error read file :"), error, 10);
+    LoadErrors errors;
+    const bool read = ReadSettingsFrom(o, ini, section, &error, &errors);
+    const QString title = QStringLiteral("Error read file :");
+    if (!read) {
+        ReportError(error, title, 10);
         return;
     }
+    ReportErrors(errors.lines(), title, 10);
     // The password stays in the keyring; the file holds "<>" then, or an older value.
     if (o.MailPassword.isEmpty() && g_secrets && g_secrets->available())
         o.MailPassword = g_secrets->lookup(kPasswordSecret).value_or(QString());

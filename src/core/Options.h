@@ -10,6 +10,7 @@ namespace zt {
 
 class Autostart;
 class IniFile;
+class LoadErrors;
 class SecretStore;
 
 // The persistent settings: one field per key of "config.ini", named as the key, in the order
@@ -113,7 +114,8 @@ QStringList SettingsKeys();
 // data folder relative to it).
 QString SettingValue(const TOptions &o, const QString &key);
 
-// Reads every key; a read error is reported ("Error read file :", 10 s) and keeps the rest.
+// Reads every key; a read error is reported ("Error read file :", 10 s) and keeps the rest, and
+// so are values that are no number, together, each with its place.
 void ReadSettings(const QString &section = QString::fromLatin1(kSettingsSection));
 // Writes every key; a write error is reported ("Error write file :", 10 s).
 void WriteSettings(const QString &section = QString::fromLatin1(kSettingsSection));
@@ -122,7 +124,9 @@ void SaveSettings();
 void SetSaveSettingsHook(void (*hook)(TOptions &));
 
 // The same on an explicit record and file, for the tool and tests; false and *error on failure.
-bool ReadSettingsFrom(TOptions &o, const IniFile &ini, const QString &section, QString *error);
+// Given `errors`, each value that is no number is recorded there (it keeps its old value).
+bool ReadSettingsFrom(
+    TOptions &o, const IniFile &ini, const QString &section, QString *error, LoadErrors *errors = nullptr);
 void WriteSettingsTo(const TOptions &o, IniFile &ini, const QString &section);
 
 // The mail values' stored form: "<" Base64 of the scrambled bytes ">".

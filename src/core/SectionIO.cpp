@@ -1,6 +1,7 @@
 #include "core/SectionIO.h"
 
 #include "core/Encodings.h"
+#include "core/ErrorReport.h"
 
 #include <climits>
 
@@ -27,7 +28,64 @@ bool needsEscape(const QString &text)
     return false;
 }
 
+// A junk line may be long; the message needs only its start.
+constexpr int kShownValueLength = 40;
+
 } // namespace
+
+void LoadErrors::add(const QString &file, const QByteArray &section, const QString &name,
+    const QByteArray &key, const QString &what)
+{
+    QString line = file + QStringLiteral(": [") + QString::fromUtf8(section) + QLatin1Char(']');
+    if (!name.isEmpty())
+        line += QStringLiteral(" \"") + ShortenText(OneLineText(name), kShownValueLength) + QLatin1Char('"');
+    line += QLatin1Char(' ') + QString::fromUtf8(key) + QStringLiteral(": ") + what;
+    // A key read twice (the deleted flag, say) is told once.
+    const size_t hash = qHash(line);
+    if (m_seen.contains(hash))
+        return;
+    m_seen.insert(hash);
+    // A file of junk must not flood the log: past the first lines only the count grows.
+    if (m_lines.size() < kMaxLines) {
+        m_lines << line;
+    } else {
+        m_file = file;
+        ++m_more;
+    }
+}
+
+QStringList LoadErrors::lines() const
+{
+    if (m_more == 0)
+        return m_lines;
+    return m_lines
+        + QStringList {QStringLiteral("%1: %2 more values cannot be read").arg(m_file).arg(m_more)};
+}
+
+void LoadErrors::report() const
+{
+    ReportErrors(lines());
+}
+
+QString NotAValid(const QString &value, const char *kind)
+{
+    return QStringLiteral("'%1' is not a valid %2")
+        .arg(ShortenText(value, kShownValueLength), QLatin1String(kind));
+}
+
+void SectionReader::unreadable(const char *key, const QString &what) const
+{
+    if (!m_errors)
+        return;
+    const QString name = m_nameKey ? escaped(m_nameKey, QString()) : QString();
+    m_errors->add(m_ini.path(), m_section, name, key, what);
+}
+
+void SectionReader::unreadable(const char *key, const QByteArray &value, const char *kind) const
+{
+    if (m_errors)
+        unreadable(key, NotAValid(QString::fromUtf8(value), kind));
+}
 
 bool SectionReader::exists() const
 {
@@ -59,7 +117,10 @@ int SectionReader::integer(const char *key, int def) const
         return def;
     bool ok = false;
     const qint64 n = v.startsWith('$') ? v.mid(1).toLongLong(&ok, 16) : v.toLongLong(&ok, 10);
-    return (ok && n >= INT_MIN && n <= INT_MAX) ? int(n) : def;
+    if (ok && n >= INT_MIN && n <= INT_MAX)
+        return int(n);
+    unreadable(key, v, "integer value");
+    return def;
 }
 
 TDateTime SectionReader::date(const char *key, TDateTime def) const
@@ -67,7 +128,12 @@ TDateTime SectionReader::date(const char *key, TDateTime def) const
     bool found = false;
     const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
     TDateTime value;
-    return found && m_dates.parse(QString::fromUtf8(v), &value) ? value : def;
+    if (!found)
+        return def;
+    if (m_dates.parse(QString::fromUtf8(v), &value))
+        return value;
+    unreadable(key, v, "date");
+    return def;
 }
 
 TDateTime SectionReader::time(const char *key, TDateTime def) const
@@ -75,8 +141,12 @@ TDateTime SectionReader::time(const char *key, TDateTime def) const
     bool found = false;
     const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
     QTime t;
-    if (!found || !m_dates.parseTime(QString::fromUtf8(v), &t))
+    if (!found)
         return def;
+    if (!m_dates.parseTime(QString::fromUtf8(v), &t)) {
+        unreadable(key, v, "time");
+        return def;
+    }
     return EncodeDateTime(QDate(1899, 12, 30), t);
 }
 

@@ -5,7 +5,7 @@
 namespace zt {
 
 namespace {
-const CollectionFile kCategoryFile {"CategoryConfig", "Category"};
+const CollectionFile kCategoryFile {"CategoryConfig", "Category", "Deleted", "Name"};
 } // namespace
 
 void TMyCategory::LoadFromFile(const QString &path)

@@ -15,7 +15,7 @@ namespace zt {
 
 namespace {
 
-const CollectionFile kContactFile {"ContactConfig", "Contact"};
+const CollectionFile kContactFile {"ContactConfig", "Contact", "Deleted", "LastName"};
 
 using TextField = QString TMyContactItem::*;
 

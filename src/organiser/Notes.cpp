@@ -10,7 +10,7 @@ int CurrentNote = -1;
 
 namespace {
 
-const CollectionFile kNotesFile {"Config", "Note"};
+const CollectionFile kNotesFile {"Config", "Note", "Deleted", "Name"};
 
 // Notes with equal RootIDs in a damaged file multiply lines level by level; a tree this size
 // is no longer a usable list anyway.

@@ -17,6 +17,7 @@ struct CollectionFile {
     const char *countSection; // "Config", "ContactConfig", ...
     const char *prefix; // "Sticker", "Contact", ...
     const char *deletedKey = "Deleted";
+    const char *nameKey = nullptr; // the key that names a record in error messages, if any
 };
 
 // A count far beyond any real collection comes from a damaged file; it must not make a load
@@ -30,7 +31,8 @@ QByteArray SectionName(const char *prefix, int position);
 IniFile OpenCollectionFile(const QString &path);
 
 // Calls read for every section from 0 to count-1 whose deleted key reads false (a missing key
-// or section counts as deleted). The callback reads its keys through the reader.
+// or section counts as deleted). The callback reads its keys through the reader; the values
+// it cannot read are reported together at the end, each with its file, section and key.
 void ReadCollection(const IniFile &ini, const CollectionFile &file, const TDateTimeText &dates,
     const std::function<void(const SectionReader &)> &read);
 

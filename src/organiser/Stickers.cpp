@@ -1,5 +1,6 @@
 #include "organiser/Stickers.h"
 
+#include "core/Encodings.h"
 #include "organiser/OrganiserFile.h"
 
 #include <memory>
@@ -25,6 +26,12 @@ void readSticker(TMySticker &s, const SectionReader &r)
     s.Active = r.boolean("StickerActive", false);
     s.Text = r.escaped("StickerText", QStringLiteral("text"));
     s.Font = r.text("StickerFont", QStringLiteral("MS Sans Serif|8|clWindowText|"));
+    try {
+        // The window falls back to the default font; the file is told now, with its place.
+        TextToFont(s.Font);
+    } catch (const Error &e) {
+        r.unreadable("StickerFont", e.message());
+    }
     s.BkgColor = TColor(r.integer("StickerBkgColor", kDefaultBkgColor));
     s.BrdColor = TColor(r.integer("StickerBrdColor", kDefaultBrdColor));
     s.DialogWidth = r.integer("StickerBoxWidth", 50);

@@ -1,5 +1,8 @@
 #include "scheduler/ActionParams.h"
 
+#include "core/Encodings.h"
+#include "platform/Error.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +22,21 @@ int ParamInt(const QString &text, int fallback)
 int MessageCloseSeconds(const QString &param3)
 {
     return std::clamp(ParamInt(param3, 8), 1, 60);
+}
+
+std::optional<ParamError> MessageLookError(const QString &param4, const QString &param5)
+{
+    try {
+        TextToFont(param4);
+    } catch (const Error &e) {
+        return ParamError {"Param4", e.message()};
+    }
+    try {
+        TextToPanelStyle(param5);
+    } catch (const Error &e) {
+        return ParamError {"Param5", e.message()};
+    }
+    return std::nullopt;
 }
 
 OpenAs ParseOpenAs(const QString &param4)

@@ -3,8 +3,12 @@
 #include "platform/ProgramRunner.h"
 
 #include <QString>
+#include <optional>
 
 namespace zt {
+
+// The show-message action's number (EventActIndex).
+inline constexpr int kShowMessageAction = 2;
 
 // A parameter read as an integer (blanks around it allowed), or `fallback` when it is not one.
 int ParamInt(const QString &text, int fallback);
@@ -12,6 +16,14 @@ int ParamInt(const QString &text, int fallback);
 // The show-message action's close delay in seconds: Param3, 8 when it is not a number, kept
 // within 1..60.
 int MessageCloseSeconds(const QString &param3);
+
+// The show-message parameter whose look does not read, and why: the font text (Param4) or the
+// panel style (Param5) with an unreadable colour.
+struct ParamError {
+    const char *key;
+    QString what;
+};
+std::optional<ParamError> MessageLookError(const QString &param4, const QString &param5);
 
 // The run action's "Open as" choice (Param4).
 enum class OpenAs { Normal, Maximized, Minimized, Hidden };

@@ -5,6 +5,7 @@
 #include "core/SectionIO.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "scheduler/ActionParams.h"
 #include "scheduler/MyEvents.h"
 
 #include <QCryptographicHash>
@@ -63,6 +64,10 @@ void readEvent(TMyEvent &e, const SectionReader &r, TDateTime now)
     e.WindowsBeepType = r.integer("WinBeepType", 0);
     e.WindowsFile = r.boolean("WinFile", false);
     e.WindowsFilePath = r.text("WinFilePath", QString());
+    // The message's look is read when it shows; a damaged one is told now, with its place.
+    if (e.EventActIndex == kShowMessageAction)
+        if (const auto error = MessageLookError(e.Param4, e.Param5))
+            r.unreadable(error->key, error->what);
 }
 
 void writeEvent(const TMyEvent &e, SectionWriter &w)
@@ -114,8 +119,9 @@ void TMyEvents::LoadFromFile(const QString &fileName)
     const IniFile ini(fileName);
     if (!ini.ok())
         throw Error(ini.error());
-    const int count = qBound(0, SectionReader(ini, kConfig, TDateTimeText()).integer("count", 0), kMaxEvents);
     const TDateTimeText dates;
+    LoadErrors errors;
+    const int count = qBound(0, SectionReader(ini, kConfig, dates, &errors).integer("count", 0), kMaxEvents);
     const TDateTime now = DateTimeFromQ(clock().now());
     // Built aside and swapped in, so a failure leaves the collection as it was.
     std::vector<std::shared_ptr<TMyEvent>> items;
@@ -123,7 +129,7 @@ void TMyEvents::LoadFromFile(const QString &fileName)
     for (int i = 0; i < count; ++i) {
         // A section the file does not hold is no event: a damaged count must not invent
         // default ones (and write them all back at the next save).
-        const SectionReader r(ini, sectionOf(i), dates);
+        const SectionReader r(ini, sectionOf(i), dates, &errors, "Name");
         if (!r.exists())
             continue;
         auto e = std::make_shared<TMyEvent>();
@@ -139,6 +145,7 @@ void TMyEvents::LoadFromFile(const QString &fileName)
         Replace(std::move(items), m_savedIds);
     else
         Replace(std::move(items));
+    errors.report();
 }
 
 void TMyEvents::SaveToFile(const QString &fileName) const

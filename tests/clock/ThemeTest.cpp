@@ -2,6 +2,7 @@
 #include "clock/ClockRenderer.h"
 #include "compress/TavrelCompressor.h"
 #include "core/Options.h"
+#include "support/Fakes.h"
 #include "support/TempDir.h"
 
 #include <QRandomGenerator>
@@ -205,7 +206,8 @@ TEST(ThemeFile, KeyReadingRules)
 TEST(ThemeFile, AnUnreadableFontEndsTheReading)
 {
     TThemeValues v;
-    ReadThemeText(">>>>\rbkgtype=2\rtxtfnt=Lato|12|nocolour|\rclocktype=0\r", v);
+    EXPECT_EQ(ReadThemeText(">>>>\rbkgtype=2\rtxtfnt=Lato|12|nocolour|\rclocktype=0\r", v),
+        QStringLiteral("txtfnt: 'nocolour' is not a valid integer value"));
     EXPECT_EQ(v.bkgtype, 2);
     EXPECT_EQ(v.txtfnt, QStringLiteral("Tahoma|10|clWhite|b"));
     EXPECT_TRUE(v.clocktype);
@@ -226,22 +228,31 @@ TEST(ThemeFile, DamagedFilesChangeNothing)
     QRandomGenerator rng(42);
     for (char &c : noise)
         c = char(rng.bounded(256));
-    const QByteArray damaged[] = {
-        QByteArray(),
-        bytes.left(bytes.size() / 3),
-        noise,
-        QByteArray(500, '\xFF'),
-        TTavrelCompressor().compressText("no theme here at all"),
+    // Each says what was wrong, after the file's name.
+    const struct {
+        QByteArray content;
+        const char *problem;
+    } damaged[] = {
+        {QByteArray(), "the theme file is empty"},
+        {bytes.left(bytes.size() / 3), "the theme file is cut short"},
+        {noise, "the theme file is damaged: corrupt compressed data"},
+        {QByteArray(500, '\xFF'), "the theme file is cut short"},
+        {TTavrelCompressor().compressText("no theme here at all"), "it holds no theme values"},
     };
-    for (const QByteArray &content : damaged) {
-        dir.write(QStringLiteral("bad.ztth"), content);
+    const QString bad = dir.file(QStringLiteral("bad.ztth"));
+    for (const auto &c : damaged) {
+        dir.write(QStringLiteral("bad.ztth"), c.content);
         TThemeValues v;
-        LoadThemeFile(dir.file(QStringLiteral("bad.ztth")), v);
-        EXPECT_TRUE(v == TThemeValues()) << content.size();
+        const QString problem = LoadThemeFile(bad, v);
+        EXPECT_TRUE(v == TThemeValues()) << c.content.size();
+        EXPECT_TRUE(problem.startsWith(bad + QStringLiteral(": ") + QLatin1String(c.problem)))
+            << qPrintable(problem);
     }
     TThemeValues v;
-    LoadThemeFile(dir.file(QStringLiteral("missing.ztth")), v);
+    const QString missing = dir.file(QStringLiteral("missing.ztth"));
+    EXPECT_EQ(LoadThemeFile(missing, v), missing + QStringLiteral(": no such theme file"));
     EXPECT_TRUE(v == TThemeValues());
+    EXPECT_EQ(LoadThemeFile(good, v), QString());
 
     // A damaged picture section keeps the picture; the keys are still read.
     TThemeValues withPicture;
@@ -340,13 +351,9 @@ TEST(ThemeFile, HostileSizesAreBroughtIntoRangeAndDrawn)
     EXPECT_EQ(QSize(clock.Width(), clock.Height()), QSize(M, kMinCanvasSize));
 }
 
-TEST(ThemeFile, ATextLargerThanAThemeIsRefusedWithALogLine)
+TEST(ThemeFile, ATextLargerThanAThemeIsRefusedAndSaysSo)
 {
     test::TempDir dir;
-    TOptions &o = Options();
-    const TOptions saved = o;
-    o.LOGFILE = true;
-    o.LogFile = dir.file(QStringLiteral("zt.log"));
     // A few kilobytes that expand past the limit: the codes of a run of k blanks in strings
     // of 1 to k blanks (k even, so the writer keeps every code), then the code of the longest
     // string over and over. Codes are 12 bits, two in three bytes, most significant first.
@@ -360,12 +367,10 @@ TEST(ThemeFile, ATextLargerThanAThemeIsRefusedWithALogLine)
     dir.write(QStringLiteral("big.ztth"), packed);
 
     TThemeValues v;
-    LoadThemeFile(dir.file(QStringLiteral("big.ztth")), v);
+    const QString problem = LoadThemeFile(dir.file(QStringLiteral("big.ztth")), v);
     EXPECT_TRUE(v == TThemeValues());
-    const QByteArray log = dir.read(QStringLiteral("zt.log"));
-    EXPECT_TRUE(log.contains("big.ztth")) << log.constData();
-    EXPECT_TRUE(log.contains("8 MB")) << log.constData();
-    o = saved;
+    EXPECT_TRUE(problem.startsWith(dir.file(QStringLiteral("big.ztth: ")))) << qPrintable(problem);
+    EXPECT_TRUE(problem.contains(QLatin1String("8 MB"))) << qPrintable(problem);
 }
 
 TEST(ThemeFile, CurrentThemeComesFromTheSettings)
@@ -385,6 +390,25 @@ TEST(ThemeFile, CurrentThemeComesFromTheSettings)
     LoadTheme();
     EXPECT_TRUE(ThemeValues() == changedValues());
     ThemeValues() = TThemeValues();
+    o = saved;
+}
+
+TEST(ThemeFile, TheCurrentThemesTroubleIsToldOnceARun)
+{
+    test::TempDir dir;
+    TOptions &o = Options();
+    const TOptions saved = o;
+    o.FolderThemes = dir.path();
+    test::ErrorCapture errors;
+    for (const char *name : {"gone", "gone", "broken", "gone", "broken"}) {
+        o.Theme = QLatin1String(name);
+        dir.write(QStringLiteral("broken.ztth"), QByteArray());
+        LoadTheme();
+    }
+    ASSERT_EQ(errors.texts.size(), 2);
+    EXPECT_EQ(errors.texts[0], dir.file(QStringLiteral("gone.ztth: no such theme file")));
+    EXPECT_TRUE(errors.texts[1].startsWith(dir.file(QStringLiteral("broken.ztth: the theme file is empty"))));
+    EXPECT_TRUE(ThemeValues() == TThemeValues());
     o = saved;
 }
 

@@ -107,6 +107,7 @@ TEST(Options, EveryKeyRoundTripsAndOtherLinesStay)
 
 TEST(Options, OutOfRangeValues)
 {
+    test::ErrorCapture errors; // the damage is told; here only the defaults matter
     test::TestData data;
     data.dir().write(QStringLiteral("config.ini"),
         "[configuration]\nDblClickAction=259\nLocationX=abc\nOnTop=2\nTimePort=\n");
@@ -187,6 +188,8 @@ TEST(Options, ReadAndWriteErrorsAreReported)
     WriteSettings();
     ASSERT_EQ(shown.titles.size(), 2);
     EXPECT_EQ(shown.titles[0], QStringLiteral("Zentick - Error read file :"));
+    EXPECT_TRUE(shown.texts[0].startsWith(data.dir().file(QStringLiteral("config.ini: "))))
+        << qPrintable(shown.texts[0]);
     EXPECT_EQ(shown.titles[1], QStringLiteral("Zentick - Error write file :"));
     EXPECT_EQ(shown.lastSeconds, 10);
 }

@@ -215,6 +215,7 @@ TEST(ContactFile, DatesRoundTripUnderAnotherLocale)
 
 TEST(ContactFile, DamagedValuesLoadWithDefaults)
 {
+    test::ErrorCapture errors; // the damage is told; here only the defaults matter
     const QDateTime now(QDate(2024, 6, 14), QTime(10, 20, 30));
     test::FakeClock clock(now);
     test::TempDir dir;
@@ -235,6 +236,7 @@ TEST(ContactFile, DamagedValuesLoadWithDefaults)
 
 TEST(ContactFile, RandomBytesAndMissingFileGiveNoContacts)
 {
+    test::ErrorCapture errors; // the damage is told; here only the defaults matter
     test::TempDir dir;
     TMyContact contacts;
     contacts.LoadFromFile(dir.file(QStringLiteral("none.ini")));

@@ -1,6 +1,7 @@
 #include "organiser/Notes.h"
 #include "organiser/Categories.h"
 #include "platform/Error.h"
+#include "support/Fakes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ TEST(NotesFile, CountBeyondSectionsAndMissingKeys)
 
 TEST(NotesFile, MissingOrDamagedFilesLoadWithoutNotes)
 {
+    test::ErrorCapture errors; // the damage is told; here only the defaults matter
     test::TempDir dir;
     TMyNotes notes;
     notes.LoadFromFile(dir.file(QStringLiteral("none.ini")));

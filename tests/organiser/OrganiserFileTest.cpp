@@ -1,6 +1,12 @@
 #include "organiser/OrganiserFile.h"
 #include "core/IniFile.h"
+#include "organiser/Contacts.h"
+#include "organiser/Notes.h"
+#include "organiser/Stickers.h"
+#include "organiser/ToDo.h"
+#include "support/Fakes.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -39,4 +45,46 @@ TEST(OrganiserFile, SavedSectionsHoldExactlyTheRecordsKeys)
         EXPECT_FALSE(ini.sectionExists(QString::fromLatin1(gone))) << gone;
     EXPECT_TRUE(ini.sectionExists(QStringLiteral("ItemList")));
     EXPECT_TRUE(ini.serialize().startsWith("[Config]\r\ncount=4\r\n[Item0]\r\nName=same\r\nSize=1\r\n"));
+}
+
+TEST(OrganiserFile, UnreadableValuesAreToldWithFileSectionNameAndKey)
+{
+    struct Case {
+        const char *content;
+        std::function<void(const QString &)> load;
+        QStringList told; // each after "<path>: "
+    };
+    const auto stickers = [](const QString &path) { TMyStickers().LoadFromFile(path); };
+    const auto notes = [](const QString &path) { TMyNotes().LoadFromFile(path); };
+    const Case cases[] = {
+        {"[Config]\r\ncount=1\r\n[Sticker0]\r\nStickerDeleted=0\r\nStickerBoxWidth=wide\r\nStickerFont=Arial|"
+         "8|zzz|\r\n",
+            stickers,
+            {QStringLiteral("[Sticker0] StickerFont: 'zzz' is not a valid integer value"),
+                QStringLiteral("[Sticker0] StickerBoxWidth: 'wide' is not a valid integer value")}},
+        {"[Config]\r\ncount=1\r\n[ToDoItem0]\r\nDeleted=0\r\nDate=someday\r\nTime=25:99\r\n",
+            [](const QString &path) { TMyToDoItems().LoadFromFile(path); },
+            {QStringLiteral("[ToDoItem0] Date: 'someday' is not a valid date"),
+                QStringLiteral("[ToDoItem0] Time: '25:99' is not a valid time")}},
+        {"[Config]\r\ncount=x\r\n", notes,
+            {QStringLiteral("[Config] count: 'x' is not a valid integer value")}},
+        // An unreadable deleted flag drops the record: the user must hear of it.
+        {"[Config]\r\ncount=1\r\n[Note0]\r\nName=Shopping\r\nDeleted=no\r\n", notes,
+            {QStringLiteral("[Note0] \"Shopping\" Deleted: 'no' is not a valid integer value")}},
+        {"[ContactConfig]\r\ncount=1\r\n[Contact0]\r\nDeleted=0\r\nLastName=Smith\r\nBirthdayDate=31/31/"
+         "31\r\n",
+            [](const QString &path) { TMyContact().LoadFromFile(path); },
+            {QStringLiteral("[Contact0] \"Smith\" BirthdayDate: '31/31/31' is not a valid date")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content);
+        test::TempDir dir;
+        dir.write(QStringLiteral("data.ini"), c.content);
+        test::ErrorCapture errors;
+        c.load(dir.file(QStringLiteral("data.ini")));
+        QStringList told;
+        for (const QString &line : c.told)
+            told << dir.file(QStringLiteral("data.ini: ")) + line;
+        EXPECT_EQ(errors.texts, told);
+    }
 }

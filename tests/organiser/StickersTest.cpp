@@ -2,6 +2,7 @@
 #include "core/Color.h"
 #include "core/IniFile.h"
 #include "platform/Error.h"
+#include "support/Fakes.h"
 #include "support/TempDir.h"
 
 #include <QRandomGenerator>
@@ -35,6 +36,7 @@ protected:
 
     test::TempDir m_dir;
     TMyStickers stickers;
+    test::ErrorCapture m_errors; // the damage is told; here only the defaults matter
 };
 
 } // namespace

@@ -95,6 +95,7 @@ TEST(ToDoFile, SoftDeletionAndMissingSections)
 
 TEST(ToDoFile, DamagedValuesTakeTheirDefaults)
 {
+    test::ErrorCapture errors; // the damage is told; here only the defaults matter
     test::FakeClock clock(QDateTime(kToday, QTime(8, 9, 10)));
     test::TempDir dir;
     dir.write(QStringLiteral("todolist.ini"),

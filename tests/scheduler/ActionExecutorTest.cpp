@@ -293,6 +293,21 @@ TEST_F(ActionExecutorTest, ShowMessageHandsTheEventsMessageToTheDisplay)
     EXPECT_EQ(display.trayAlerts, 2);
 }
 
+TEST_F(ActionExecutorTest, UnreadableMessageLookNamesTheEventAndKey)
+{
+    TMyEvent &e = event(2,
+        {QStringLiteral("hello"), QStringLiteral("0"), QStringLiteral("8"), QStringLiteral("Arial|10|zzz|"),
+            QStringLiteral("0|clRed|nocolour|0|1|clRed")});
+    e.Name = QStringLiteral("Wake up");
+    run(e);
+    e.Param4 = QStringLiteral("Arial|10|clRed|");
+    run(e);
+    EXPECT_EQ(display.messages.size(), 2u);
+    EXPECT_EQ(notices.texts,
+        QStringList({QStringLiteral("\"Wake up\" Param4: 'zzz' is not a valid integer value"),
+            QStringLiteral("\"Wake up\" Param5: 'nocolour' is not a valid integer value")}));
+}
+
 TEST_F(ActionExecutorTest, DialUpReportsTheMissingLine)
 {
     run(4, {QStringLiteral("0"), QStringLiteral("555")});

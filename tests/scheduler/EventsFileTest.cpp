@@ -104,6 +104,7 @@ protected:
     test::FakeClock clock {kNow};
     QString file = dir.file(QStringLiteral("events.ini"));
     TMyEvents events;
+    test::ErrorCapture errors;
 };
 
 } // namespace
@@ -177,6 +178,26 @@ TEST_F(EventsFile, MissingKeysAndSectionsGiveTheReadingDefaults)
     }
 }
 
+TEST_F(EventsFile, UnreadableValuesAreToldWithFileEventAndKey)
+{
+    dir.write(QStringLiteral("events.ini"),
+        "[Config]\r\ncount=3\r\n"
+        "[Event0]\r\nName=Backup\r\nEffortAll=zzz\r\nDateStart=someday\r\nRun=yes\r\n"
+        "[Event1]\r\nName=Wake up\r\nAIndex=2\r\nParam4=Arial|10|zzz|\r\n"
+        "[Event2]\r\nAIndex=2\r\nParam5=0|clRed|nocolour|0|1|clRed\r\n");
+    events.LoadFromFile(file);
+    ASSERT_EQ(events.Count(), 3);
+    EXPECT_EQ(events.Items(0).EffortAll, 0);
+    const QString where = file + QStringLiteral(": ");
+    EXPECT_EQ(errors.texts,
+        QStringList(
+            {where + QStringLiteral("[Event0] \"Backup\" EffortAll: 'zzz' is not a valid integer value"),
+                where + QStringLiteral("[Event0] \"Backup\" DateStart: 'someday' is not a valid date"),
+                where + QStringLiteral("[Event0] \"Backup\" Run: 'yes' is not a valid integer value"),
+                where + QStringLiteral("[Event1] \"Wake up\" Param4: 'zzz' is not a valid integer value"),
+                where + QStringLiteral("[Event2] Param5: 'nocolour' is not a valid integer value")}));
+}
+
 TEST_F(EventsFile, DatesSurviveOnlyInReadableForms)
 {
     // Written under a German locale, read under the English one: the locale form is lost and
@@ -205,7 +226,12 @@ TEST_F(EventsFile, DatesSurviveOnlyInReadableForms)
 TEST_F(EventsFile, FailuresKeepTheCollectionAndReachTheCaller)
 {
     events.Add().Name = QStringLiteral("kept");
-    EXPECT_THROW(events.LoadFromFile(dir.path()), Error); // a folder, not a file
+    try {
+        events.LoadFromFile(dir.path()); // a folder, not a file
+        ADD_FAILURE() << "a folder loaded";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().startsWith(dir.path() + QStringLiteral(": "))) << qPrintable(e.message());
+    }
     ASSERT_EQ(events.Count(), 1);
     dir.write(QStringLiteral("blocker"), "x");
     EXPECT_THROW(events.SaveToFile(dir.file(QStringLiteral("blocker/events.ini"))), Error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Encodings.h"
 #include "core/ReminderDisplay.h"
 
 #include <QStringList>
@@ -17,7 +18,13 @@ public:
         bool open = false;
     };
 
-    void showMessage(const ReminderMessage &message) override { messages.push_back(message); }
+    // As the message window does, an unreadable look is an error after the message is kept.
+    void showMessage(const ReminderMessage &message) override
+    {
+        messages.push_back(message);
+        TextToFont(message.font);
+        TextToPanelStyle(message.panelStyle);
+    }
     void showToDoAlarm(int itemId, const QString &header, const QString &text) override
     {
         Alarm &a = alarms[itemId];

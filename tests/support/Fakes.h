@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ErrorReport.h"
 #include "core/Options.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
@@ -45,6 +46,15 @@ public:
     }
     QStringList titles, texts;
     int lastSeconds = 0;
+};
+
+// Records every reported error instead of logging and showing it.
+class ErrorCapture final : public ErrorSink {
+public:
+    ErrorCapture() { setErrorSink(this); }
+    ~ErrorCapture() override { setErrorSink(nullptr); }
+    void report(const QString &, const QString &text, int) override { texts << text; }
+    QStringList texts;
 };
 
 // The fakes below install themselves while they live and record what they are asked. Given a

@@ -39,6 +39,7 @@ enum Action {
     OpenLink,
     SyncTime
 };
+static_assert(ShowMessage == kShowMessageAction);
 
 // The lowest tone the PC speaker could sound.
 constexpr int kLowestBeep = 19;
@@ -218,12 +219,19 @@ void TActionExecutor::endProgram(const QString &title)
 
 void TActionExecutor::showMessage(const TMyEvent &e)
 {
-    m_display.showMessage({.eventId = e.ID(),
-        .text = e.Param1,
-        .closesItself = e.Param2 == QLatin1String("1"),
-        .closeSeconds = MessageCloseSeconds(e.Param3),
-        .font = e.Param4,
-        .panelStyle = e.Param5});
+    try {
+        m_display.showMessage({.eventId = e.ID(),
+            .text = e.Param1,
+            .closesItself = e.Param2 == QLatin1String("1"),
+            .closeSeconds = MessageCloseSeconds(e.Param3),
+            .font = e.Param4,
+            .panelStyle = e.Param5});
+    } catch (const Error &) {
+        // The window names no event; say which one and which of its values.
+        if (const auto error = MessageLookError(e.Param4, e.Param5))
+            throw Error(QStringLiteral("\"%1\" %2: %3").arg(e.Name, QLatin1String(error->key), error->what));
+        throw;
+    }
 }
 
 void TActionExecutor::shutDown(const TMyEvent &e)
