@@ -62,8 +62,11 @@ ifeq ($(CI),true)
 	$(MAKE) test-asan test-desktop test-package
 endif
 
+# The benchmark programs, then the running program under Xvfb beside the Qt floor and xclock
+# (QUICK=1 for one short round).
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@bench/measure-desktop.sh $(BUILD)/bin
 
 format:
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
