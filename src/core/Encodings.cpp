@@ -136,12 +136,52 @@ QString EscapeIniText(const QString &text)
     return out;
 }
 
-QString UnescapeIniText(const QString &text)
+namespace {
+
+constexpr qsizetype kEscapeLength = 7; // "|TX95" and a digit and "|"
+
+// The character the escape code at `at` stands for; a null QChar when no code starts there.
+QChar escapeAt(QStringView text, qsizetype at)
+{
+    if (at < 0 || text.size() - at < kEscapeLength || text[at + kEscapeLength - 1] != u'|'
+        || text.mid(at, 5) != u"|TX95")
+        return {};
+    for (const auto &[c, code] : kEscapes)
+        if (text[at + 5] == QLatin1Char(code[5]))
+            return c;
+    return {};
+}
+
+// One code after the other, in the table's order.
+QString unescapeInOrder(const QString &text)
 {
     QString out = text;
     for (const auto &[c, code] : kEscapes)
         out.replace(code, QString(c));
     return out;
+}
+
+} // namespace
+
+QString UnescapeIniText(const QString &text)
+{
+    // One pass gives what replacing code after code gives, unless two codes share a bar
+    // ("|TX952|TX951|"): then which one counts depends on the order, so that text takes the
+    // long way.
+    QString out;
+    out.reserve(text.size());
+    qsizetype done = 0;
+    for (qsizetype bar = text.indexOf(u'|'); bar >= 0; bar = text.indexOf(u'|', bar + 1)) {
+        const QChar c = escapeAt(text, bar);
+        if (c.isNull())
+            continue;
+        if (!escapeAt(text, bar + kEscapeLength - 1).isNull())
+            return unescapeInOrder(text);
+        out.append(QStringView(text).mid(done, bar - done)).append(c);
+        done = bar + kEscapeLength;
+        bar = done - 1;
+    }
+    return done == 0 ? text : out.append(QStringView(text).mid(done));
 }
 
 QString OneLineText(const QString &text)

@@ -188,20 +188,41 @@ void IniFile::indexKeys(Section &s) const
             s.keys.push_back({keyHash(lineOf(e).data() + e.keyStart, e.keyLength), i});
     }
     std::sort(s.keys.begin(), s.keys.end());
+    s.twins = false;
+    for (size_t i = 1; i < s.keys.size() && !s.twins; ++i) {
+        if (s.keys[i].hash != s.keys[i - 1].hash)
+            continue;
+        const Entry &a = s.entries[size_t(s.keys[i - 1].entry)], &b = s.entries[size_t(s.keys[i].entry)];
+        s.twins
+            = sameKey(lineOf(a).data() + a.keyStart, a.keyLength, lineOf(b).data() + b.keyStart, b.keyLength);
+    }
 }
 
-int IniFile::findKey(const Section &s, const QByteArray &key) const
+int IniFile::findKey(const Section &s, QByteArrayView key) const
 {
     qsizetype b = 0, e = key.size();
-    trimRange(key.constData(), b, e);
-    const char *k = key.constData() + b;
+    trimRange(key.data(), b, e);
+    const char *k = key.data() + b;
     const qsizetype kLength = e - b;
+    // The line after the last key found is tried first; without twins, a key found there is
+    // the one that counts.
+    const int next = m_nextEntry;
+    if (!s.twins && next >= 0 && next < int(s.entries.size())) {
+        const Entry &entry = s.entries[size_t(next)];
+        if (entry.keyStart >= 0
+            && sameKey(lineOf(entry).data() + entry.keyStart, entry.keyLength, k, kLength)) {
+            m_nextEntry = next + 1;
+            return next;
+        }
+    }
     const quint64 h = keyHash(k, kLength);
     auto it = std::lower_bound(s.keys.begin(), s.keys.end(), KeyRef {h, INT_MIN});
     for (; it != s.keys.end() && it->hash == h; ++it) {
         const Entry &entry = s.entries[size_t(it->entry)];
-        if (sameKey(lineOf(entry).data() + entry.keyStart, entry.keyLength, k, kLength))
+        if (sameKey(lineOf(entry).data() + entry.keyStart, entry.keyLength, k, kLength)) {
+            m_nextEntry = it->entry + 1;
             return it->entry;
+        }
     }
     return -1;
 }
@@ -288,12 +309,12 @@ int IniFile::keyCount(const QByteArray &section) const
     return i < 0 ? 0 : int(m_sections[size_t(i)].keys.size());
 }
 
-int IniFile::sectionIndex(const QByteArray &name) const
+int IniFile::sectionIndex(QByteArrayView name) const
 {
     if (m_lastIndex >= 0 && name == m_lastName)
         return m_lastIndex;
-    const int i = m_sectionIndex.value(fold(trimBlanks(name)), -1);
-    m_lastName = name;
+    m_lastName = name.toByteArray();
+    const int i = m_sectionIndex.value(fold(trimBlanks(m_lastName)), -1);
     m_lastIndex = i;
     return i;
 }
@@ -340,21 +361,27 @@ QStringList IniFile::keys(const QString &section) const
     return out;
 }
 
-QByteArray IniFile::readBytes(
-    const QByteArray &section, const QByteArray &key, const QByteArray &def, bool *found) const
+bool IniFile::findValue(QByteArrayView section, QByteArrayView key, QByteArrayView *value) const
 {
-    if (found)
-        *found = false;
     const int si = sectionIndex(section);
     if (si < 0)
-        return def;
+        return false;
     const Section &s = m_sections[size_t(si)];
     const int ki = findKey(s, key);
     if (ki < 0)
-        return def;
+        return false;
+    *value = valueOf(lineOf(s.entries[size_t(ki)]));
+    return true;
+}
+
+QByteArray IniFile::readBytes(
+    const QByteArray &section, const QByteArray &key, const QByteArray &def, bool *found) const
+{
+    QByteArrayView v;
+    const bool there = findValue(section, key, &v);
     if (found)
-        *found = true;
-    return valueOf(lineOf(s.entries[size_t(ki)])).toByteArray();
+        *found = there;
+    return there ? v.toByteArray() : def;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const

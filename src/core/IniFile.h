@@ -42,6 +42,9 @@ public:
 
     QByteArray readBytes(
         const QByteArray &section, const QByteArray &key, const QByteArray &def, bool *found = nullptr) const;
+    // The value as readBytes reads it, without a copy: valid until the file is next changed.
+    // False, and the view left alone, when there is no such key.
+    bool findValue(QByteArrayView section, QByteArrayView key, QByteArrayView *value) const;
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     // Signed decimal; a missing or unreadable value gives the default.
     int readInteger(const QString &section, const QString &key, int def) const;
@@ -89,6 +92,7 @@ private:
         QByteArray nameFold;
         std::vector<Entry> entries;
         std::vector<KeyRef> keys; // sorted; the first of equal keys is the one that counts
+        bool twins = false; // a key stands more than once
         bool erased = false;
     };
 
@@ -102,8 +106,8 @@ private:
     static quint64 keyHash(const char *data, qsizetype length);
     static bool sameKey(const char *a, qsizetype aLength, const char *b, qsizetype bLength);
     void indexKeys(Section &s) const;
-    int findKey(const Section &s, const QByteArray &key) const;
-    int sectionIndex(const QByteArray &name) const;
+    int findKey(const Section &s, QByteArrayView key) const;
+    int sectionIndex(QByteArrayView name) const;
     Section &addSection(const QByteArray &name);
 
     QString m_path;
@@ -117,6 +121,8 @@ private:
     // one section, and folding its name for every key would cost more than the lookup.
     mutable QByteArray m_lastName;
     mutable int m_lastIndex = -1;
+    // The line after the last key found: readers ask for a record's keys in file order.
+    mutable int m_nextEntry = -1;
 };
 
 } // namespace zt

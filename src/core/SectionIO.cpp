@@ -92,18 +92,18 @@ bool SectionReader::exists() const
     return m_ini.sectionExists(QString::fromUtf8(m_section));
 }
 
+// The values are read in place, without a copy of each: a large collection reads hundreds of
+// thousands of them.
 QString SectionReader::text(const char *key, const QString &def) const
 {
-    bool found = false;
-    const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-    return found ? QString::fromUtf8(v) : def;
+    QByteArrayView v;
+    return m_ini.findValue(m_section, key, &v) ? QString::fromUtf8(v) : def;
 }
 
 QString SectionReader::escaped(const char *key, const QString &def) const
 {
-    bool found = false;
-    const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-    if (!found)
+    QByteArrayView v;
+    if (!m_ini.findValue(m_section, key, &v))
         return def;
     // Every escape code holds a "|"; most texts have none and need no pass.
     return v.contains('|') ? UnescapeIniText(QString::fromUtf8(v)) : QString::fromUtf8(v);
@@ -111,40 +111,37 @@ QString SectionReader::escaped(const char *key, const QString &def) const
 
 int SectionReader::integer(const char *key, int def) const
 {
-    bool found = false;
-    const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-    if (!found)
+    QByteArrayView v;
+    if (!m_ini.findValue(m_section, key, &v))
         return def;
     bool ok = false;
-    const qint64 n = v.startsWith('$') ? v.mid(1).toLongLong(&ok, 16) : v.toLongLong(&ok, 10);
+    const qint64 n = v.startsWith('$') ? v.sliced(1).toLongLong(&ok, 16) : v.toLongLong(&ok, 10);
     if (ok && n >= INT_MIN && n <= INT_MAX)
         return int(n);
-    unreadable(key, v, "integer value");
+    unreadable(key, v.toByteArray(), "integer value");
     return def;
 }
 
 TDateTime SectionReader::date(const char *key, TDateTime def) const
 {
-    bool found = false;
-    const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-    TDateTime value;
-    if (!found)
+    QByteArrayView v;
+    if (!m_ini.findValue(m_section, key, &v))
         return def;
+    TDateTime value;
     if (m_dates.parse(QString::fromUtf8(v), &value))
         return value;
-    unreadable(key, v, "date");
+    unreadable(key, v.toByteArray(), "date");
     return def;
 }
 
 TDateTime SectionReader::time(const char *key, TDateTime def) const
 {
-    bool found = false;
-    const QByteArray v = m_ini.readBytes(m_section, key, {}, &found);
-    QTime t;
-    if (!found)
+    QByteArrayView v;
+    if (!m_ini.findValue(m_section, key, &v))
         return def;
+    QTime t;
     if (!m_dates.parseTime(QString::fromUtf8(v), &t)) {
-        unreadable(key, v, "time");
+        unreadable(key, v.toByteArray(), "time");
         return def;
     }
     return EncodeDateTime(QDate(1899, 12, 30), t);

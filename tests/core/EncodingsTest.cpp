@@ -110,6 +110,13 @@ TEST(Encodings, IniTextEscapingRoundTrips)
     const QString all = QStringLiteral("<tag> ; #1 @home\r\nnext\rline\n|TX|");
     EXPECT_EQ(UnescapeIniText(EscapeIniText(all)), all);
     EXPECT_FALSE(EscapeIniText(all).contains(QLatin1Char('\n')));
+    // Codes sharing a bar are undone in the table's order, as files were always read.
+    const struct {
+        const char *text, *plain;
+    } cases[] = {{"|TX952|TX951|", "|TX952<"}, {"|TX951|TX952|", "<TX952|"}, {"x|TX9|TX959|y|", "x|TX9\ny|"},
+        {"|TX950||TX96|", "|TX950||TX96|"}, {"a|TX953|", "a;"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(UnescapeIniText(QString::fromLatin1(c.text)), QString::fromLatin1(c.plain)) << c.text;
 }
 
 TEST(Encodings, ShortAndOneLineTexts)

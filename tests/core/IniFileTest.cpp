@@ -68,6 +68,20 @@ TEST(IniFile, ReadsValuesAsWindowsProfileFunctionsDo)
     EXPECT_FALSE(ini.readBool(QStringLiteral("Config"), QStringLiteral("Bad"), false));
 }
 
+TEST(IniFile, FirstOfTwinKeysCountsWhateverTheReadingOrder)
+{
+    // Read in file order, the line after "a" is the second "b": the first one still counts.
+    IniFile ini = parsed("[S]\nb=1\na=2\nb=3\nc=4\n");
+    const char *order[] = {"a", "b", "c", "b"};
+    const char *values[] = {"2", "1", "4", "1"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ini.readBytes("S", order[i], "def"), QByteArray(values[i])) << order[i];
+    // Once the twin is gone, the key found where reading left off is the only one.
+    ini.deleteKey(QStringLiteral("S"), QStringLiteral("b"));
+    EXPECT_EQ(ini.readBytes("S", "a", "def"), QByteArray("2"));
+    EXPECT_EQ(ini.readBytes("S", "b", "def"), QByteArray("3"));
+}
+
 TEST(IniFile, WriteChangesOneLineInPlaceAndKeepsTheRest)
 {
     const QByteArray before = "; top comment\r\n[A]\r\nx=1\r\n; inside\r\ny=2\r\n\r\n[B]\r\nz=3\r\n";
