@@ -78,6 +78,17 @@ void BM_BirthdayTextFromFile(benchmark::State &state)
 }
 BENCHMARK(BM_BirthdayTextFromFile)->Unit(benchmark::kMillisecond);
 
+// What the start-up leaves on the user interface's thread once the file has been read beside it.
+void BM_BirthdayReadingReported(benchmark::State &state)
+{
+    File file;
+    const QDateTime now(QDate(2024, 5, 31), QTime(9, 0));
+    const zt::BirthdayReading reading = zt::ReadBirthdayText(file.path, now);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zt::ReportBirthdayReading(reading));
+}
+BENCHMARK(BM_BirthdayReadingReported)->Unit(benchmark::kMicrosecond);
+
 void BM_BirthdayList(benchmark::State &state)
 {
     zt::TMyContact contacts;

@@ -103,6 +103,8 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    if (m_birthdayReader)
+        m_birthdayReader->wait();
     // The records' windows go while the application still runs.
     MyStickers().Clear();
     MyToDoItems().Clear();
@@ -213,12 +215,30 @@ void TApplication::loadData()
     m_toDoAlarms->fileName = o.ToDoFile;
     m_dm->onToDoTick = [this] { m_toDoAlarms->Tick(); };
     m_dm->onStartActions = [this] {
-        TOptions &o = Options();
         RunReported([&] { MyStickers().ShowAllStickers(); });
-        RunReported([&] { m_toDoAlarms->ShowSummary(BirthdayText(o.ContactsFile, clock().now())); });
-        m_startupErrors->finish();
-        m_scheduler->RunStartEvents();
+        readBirthdays();
     };
+}
+
+void TApplication::readBirthdays()
+{
+    // A large address book takes a while to read: it is read beside the clock, which keeps
+    // ticking, and the summary, the start-up's errors and the start events follow once it is.
+    const QString path = Options().ContactsFile;
+    const QDateTime now = clock().now();
+    if (m_birthdayReader)
+        m_birthdayReader->wait();
+    m_birthdayReader.reset(QThread::create([this, path, now] { m_birthdays = ReadBirthdayText(path, now); }));
+    QObject::connect(
+        m_birthdayReader.get(), &QThread::finished, m_dm.get(), [this] { finishStartActions(); });
+    m_birthdayReader->start();
+}
+
+void TApplication::finishStartActions()
+{
+    RunReported([&] { m_toDoAlarms->ShowSummary(ReportBirthdayReading(m_birthdays)); });
+    m_startupErrors->finish();
+    m_scheduler->RunStartEvents();
 }
 
 } // namespace zt

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/ui/WindowHub.h"
+#include "organiser/Contacts.h"
 #include "platform/Launcher.h"
 #include "platform/WindowManager.h"
 
+#include <QThread>
 #include <memory>
 
 namespace zt {
@@ -42,6 +44,8 @@ private:
     void createShell();
     void addWindows();
     void loadData();
+    void readBirthdays();
+    void finishStartActions();
 
     std::unique_ptr<ErrorGathering> m_startupErrors;
     std::unique_ptr<SecretStore> m_secrets;
@@ -54,6 +58,9 @@ private:
     std::unique_ptr<TActionExecutor> m_executor;
     std::unique_ptr<TScheduler> m_scheduler;
     std::unique_ptr<TToDoAlarms> m_toDoAlarms;
+    // The start-up's reading of the contacts file, beside the clock.
+    std::unique_ptr<QThread> m_birthdayReader;
+    BirthdayReading m_birthdays;
 };
 
 } // namespace zt

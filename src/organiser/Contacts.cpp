@@ -1,5 +1,6 @@
 #include "organiser/Contacts.h"
 
+#include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "organiser/OrganiserFile.h"
@@ -97,22 +98,22 @@ template<size_t N> void writeTexts(SectionWriter &w, const TextKey (&keys)[N], c
         w.escaped(k.key, c.*k.field);
 }
 
-TMyContact loadContacts(const QString &path)
-{
-    TMyContact contacts;
-    contacts.LoadFromFile(path);
-    return contacts;
-}
-
 } // namespace
 
 void TMyContact::LoadFromFile(const QString &path)
 {
+    LoadErrors errors;
+    LoadFromFile(path, clock().now(), &errors);
+    errors.report();
+}
+
+void TMyContact::LoadFromFile(const QString &path, const QDateTime &moment, LoadErrors *errors)
+{
     const IniFile ini = OpenCollectionFile(path);
     const TDateTimeText dates;
-    const TDateTime now = DateTimeFromQ(clock().now());
+    const TDateTime now = DateTimeFromQ(moment);
     std::vector<std::unique_ptr<TMyContactItem>> items;
-    ReadCollection(ini, kContactFile, dates, [&](const SectionReader &r) {
+    ReadCollection(ini, kContactFile, dates, errors, [&](const SectionReader &r) {
         auto c = std::make_unique<TMyContactItem>();
         c->RootID = r.integer("Root", 0);
         c->ParentID = r.integer("Parent", 0);
@@ -194,12 +195,32 @@ QString BirthdayText(const TMyContact &contacts, const QDateTime &now)
 
 QString BirthdayText(const QString &contactsPath, const QDateTime &now)
 {
+    return ReportBirthdayReading(ReadBirthdayText(contactsPath, now));
+}
+
+BirthdayReading ReadBirthdayText(const QString &contactsPath, const QDateTime &now)
+{
+    BirthdayReading reading;
     try {
-        return BirthdayText(loadContacts(contactsPath), now);
+        TMyContact contacts;
+        LoadErrors errors;
+        contacts.LoadFromFile(contactsPath, now, &errors);
+        reading.errors = errors.lines();
+        reading.text = BirthdayText(contacts, now);
     } catch (const Error &e) {
-        ShowNotification(QStringLiteral("Error"), e.message(), 4);
+        reading.failure = e.message();
+    }
+    return reading;
+}
+
+QString ReportBirthdayReading(const BirthdayReading &reading)
+{
+    if (!reading.failure.isEmpty()) {
+        ShowNotification(QStringLiteral("Error"), reading.failure, 4);
         return QString();
     }
+    ReportErrors(reading.errors);
+    return reading.text;
 }
 
 TBirthdayList BuildBirthdayList(const TMyContact &contacts, const QDateTime &now, int calendarPanelHeight)

@@ -5,9 +5,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace zt {
+
+class LoadErrors;
 
 // An address-book record. Fields are in the order their keys are written.
 struct TMyContactItem {
@@ -36,6 +39,9 @@ public:
     // that cannot be read load as the current moment. An unreadable file throws zt::Error
     // and leaves the collection as it was.
     void LoadFromFile(const QString &path);
+    // The same, safe on any thread: dates that cannot be read load as `now`, and the values
+    // that cannot be read are added to `errors` instead of being reported.
+    void LoadFromFile(const QString &path, const QDateTime &now, LoadErrors *errors);
     // Writes every contact, atomically; throws zt::Error "Unable to write to <path>".
     void SaveToFile(const QString &path) const;
 };
@@ -53,6 +59,18 @@ bool BirthdayIsTomorrow(const QDate &birthday, const QDate &today);
 // the file is missing; an unreadable file is reported as a notice and gives no text.
 QString BirthdayText(const QString &contactsPath, const QDateTime &now);
 QString BirthdayText(const TMyContact &contacts, const QDateTime &now);
+
+// The same text read without a word to the user, so that a large file can be read on a thread
+// of its own: what would be reported is kept for ReportBirthdayReading, on the user
+// interface's thread, to tell.
+struct BirthdayReading {
+    QString text;
+    QStringList errors; // the values that cannot be read
+    QString failure; // why the file cannot be read at all
+};
+BirthdayReading ReadBirthdayText(const QString &contactsPath, const QDateTime &now);
+// Tells what the reading met as BirthdayText does; the text (none when the file failed).
+QString ReportBirthdayReading(const BirthdayReading &reading);
 
 // What the Birthdays list window shows for a day.
 struct TBirthdayRow {

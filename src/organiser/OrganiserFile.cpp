@@ -21,15 +21,21 @@ void ReadCollection(const IniFile &ini, const CollectionFile &file, const TDateT
     const std::function<void(const SectionReader &)> &read)
 {
     LoadErrors errors;
+    ReadCollection(ini, file, dates, &errors, read);
+    errors.report();
+}
+
+void ReadCollection(const IniFile &ini, const CollectionFile &file, const TDateTimeText &dates,
+    LoadErrors *errors, const std::function<void(const SectionReader &)> &read)
+{
     const int count = std::clamp(
-        SectionReader(ini, file.countSection, dates, &errors).integer("count", 0), 0, kMaxOrganiserRecords);
+        SectionReader(ini, file.countSection, dates, errors).integer("count", 0), 0, kMaxOrganiserRecords);
     for (int p = 0; p < count; ++p) {
-        const SectionReader r(ini, SectionName(file.prefix, p), dates, &errors, file.nameKey);
+        const SectionReader r(ini, SectionName(file.prefix, p), dates, errors, file.nameKey);
         if (r.boolean(file.deletedKey, true))
             continue;
         read(r);
     }
-    errors.report();
 }
 
 void WriteCollection(IniFile &ini, const CollectionFile &file, int count, const TDateTimeText &dates,

@@ -35,6 +35,9 @@ IniFile OpenCollectionFile(const QString &path);
 // it cannot read are reported together at the end, each with its file, section and key.
 void ReadCollection(const IniFile &ini, const CollectionFile &file, const TDateTimeText &dates,
     const std::function<void(const SectionReader &)> &read);
+// The same, with the unreadable values added to `errors` for the caller to tell.
+void ReadCollection(const IniFile &ini, const CollectionFile &file, const TDateTimeText &dates,
+    LoadErrors *errors, const std::function<void(const SectionReader &)> &read);
 
 // Writes the count, then for each position erases its section when deleted(p), or else
 // calls write for it so that the section ends up holding exactly the keys written. Sections

@@ -323,6 +323,25 @@ TEST(BirthdayText, ReadsTheFile)
             .arg(QLocale().monthName(6, QLocale::ShortFormat)));
 }
 
+TEST(BirthdayText, ReadAsideAndToldLater)
+{
+    // Read on a thread of its own, the file's damage waits for the reading to be reported.
+    test::ErrorCapture told;
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("contacts.ini"));
+    dir.write(QStringLiteral("contacts.ini"),
+        "[ContactConfig]\r\ncount=1\r\n[Contact0]\r\nDeleted=0\r\nRoot=x\r\nLastName=Jones\r\n"
+        "Birthday=1\r\nBirthdayDate=2001-06-01\r\nRemindDay=1\r\n");
+    const QDateTime now(QDate(2024, 5, 31), QTime(9, 0));
+    const BirthdayReading reading = ReadBirthdayText(path, now);
+    EXPECT_TRUE(told.texts.isEmpty());
+    ASSERT_EQ(reading.errors.size(), 1);
+    EXPECT_TRUE(reading.errors[0].contains(QStringLiteral("Root"))) << reading.errors[0].toStdString();
+    EXPECT_EQ(ReportBirthdayReading(reading), BirthdayText(path, now));
+    EXPECT_EQ(told.texts.size(), 2);
+    EXPECT_TRUE(reading.text.endsWith(QStringLiteral(": Jones \r"))) << reading.text.toStdString();
+}
+
 TEST(BirthdayList, RowsOfTheDay)
 {
     struct Case {
