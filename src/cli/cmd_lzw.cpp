@@ -12,13 +12,23 @@ using namespace zt::cli;
 int compressFile(const QString &in, const QString &out)
 {
     QFile file(in);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot read %1: %2").arg(in, file.errorString()));
-    const QByteArray text = file.readAll();
+    QByteArray packed;
+    try {
+        packed = zt::TTavrelCompressor().compressTextFrom(file);
+    } catch (const zt::ETextZeroByteError &e) {
+        // Expanding would end the text there and lose the rest without a word.
+        return fail(
+            QStringLiteral("lzw: %1 holds a NUL byte at offset %2; the compressed form keeps text only")
+                .arg(in)
+                .arg(e.offset()));
+    } catch (const zt::ECompressorError &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
     // A file the user names takes the usual mode of new files, not the data files' private one.
-    const zt::SaveOptions options {.privateFile = false};
     QString error;
-    if (!zt::TTavrelCompressor().CompressToFile(text, out, options, &error))
+    if (!zt::SaveFile(out, packed, &error, {.privateFile = false}))
         return fail(QStringLiteral("cannot write %1: %2").arg(out, error));
     return 0;
 }
@@ -53,6 +63,6 @@ int run(const QStringList &args)
 
 zt::cli::Registration reg({"lzw", "lzw compress|expand IN OUT", run,
     "Writes OUT as the compressed form of IN, the form of theme files and of older password lists, or "
-    "expands such a file back. Prints nothing."});
+    "expands such a file back. Prints nothing. The form keeps text only: IN holding a NUL byte is refused."});
 
 } // namespace

@@ -4,23 +4,18 @@ namespace zt {
 
 TLZWCompressor::TLZWCompressor()
     : m_slots(std::make_unique<Slot[]>(TableSize))
+    , m_strings(std::make_unique<String[]>(TableSize))
 {
-}
-
-// Inline: the compressor calls it once per input byte.
-inline int TLZWCompressor::lookup(int prefix, int suffix) const
-{
-    int i = hash(prefix, suffix);
-    while ((m_slots[i].prefix ^ prefix) | (m_slots[i].suffix ^ suffix)) {
-        i = m_slots[i].next;
-        if (i < 0)
-            return -1;
-    }
-    return i;
 }
 
 void TLZWCompressor::initTable()
 {
+    if (m_next) {
+        for (int i = 0; i < TableSize; ++i) {
+            if (m_slots[i].used && m_slots[i].prefix != NoCode)
+                m_next[m_slots[i].prefix * 256 + m_slots[i].suffix] = 0;
+        }
+    }
     for (int i = 0; i < TableSize; ++i)
         m_slots[i] = {0, NoCode, NoCode, -1};
     m_entryCount = 0;
@@ -50,7 +45,36 @@ void TLZWCompressor::addEntry(int prefix, int suffix)
     if (m_entryCount == EntryLimit)
         return;
     ++m_entryCount;
-    m_slots[findSlot(prefix, suffix)] = {1, prefix, suffix, -1};
+    const int slot = findSlot(prefix, suffix);
+    m_slots[slot] = {1, prefix, suffix, -1};
+    if (prefix == NoCode) {
+        m_strings[slot] = {quint16(NoCode), 1, quint8(suffix), quint8(suffix)};
+        m_root[suffix] = slot;
+        return;
+    }
+    const String &head = m_strings[prefix];
+    m_strings[slot] = {quint16(prefix), quint16(head.length + 1), quint8(suffix), head.first};
+    if (m_next)
+        m_next[prefix * 256 + suffix] = quint16(slot + 1);
+}
+
+// Inline: the expander calls it once per code.
+inline void TLZWCompressor::writeString(int code)
+{
+    const String *strings = m_strings.get();
+    const int length = strings[code].length;
+    // The walk down the prefixes meets the bytes last to first.
+    if (char *room = takeOutputRoom(length)) {
+        for (char *at = room + length; at != room; code = strings[code].prefix)
+            *--at = char(strings[code].last);
+        return;
+    }
+    quint8 stack[TableSize];
+    int depth = 0;
+    for (; depth < length; code = strings[code].prefix)
+        stack[depth++] = strings[code].last;
+    while (depth > 0)
+        writeByte(stack[--depth]);
 }
 
 void TLZWCompressor::writeCode(int code)
@@ -85,23 +109,32 @@ int TLZWCompressor::readCode()
 
 void TLZWCompressor::doCompress()
 {
+    if (!m_next)
+        m_next.reset(static_cast<quint16 *>(std::calloc(size_t(TableSize) * 256, sizeof(quint16))));
+    if (!m_next)
+        throw ECompressorError("not enough memory for the dictionary");
     initTable();
     m_halfByte = -1;
-    int c = readByte();
-    if (c >= 0) {
-        int w = lookup(NoCode, c);
-        while ((c = readByte()) >= 0) {
-            const int n = lookup(w, c);
-            if (n >= 0) {
-                w = n;
-            } else {
-                addEntry(w, c);
-                writeCode(w);
-                w = lookup(NoCode, c);
+    const quint16 *next = m_next.get();
+    int w = -1; // the slot of the string read so far
+    qint32 size;
+    while (const quint8 *in = takeInput(size)) {
+        const quint8 *end = in + size;
+        if (w < 0)
+            w = m_root[*in++];
+        for (; in != end; ++in) {
+            const int found = next[w * 256 + *in];
+            if (found) {
+                w = found - 1;
+                continue;
             }
+            addEntry(w, *in);
+            writeCode(w);
+            w = m_root[*in];
         }
-        writeCode(w);
     }
+    if (w >= 0)
+        writeCode(w);
     // A half byte still kept is dropped: the reader ignores a lone last byte anyway.
     flush();
     flush();
@@ -117,30 +150,19 @@ void TLZWCompressor::doExpand()
         flush();
         return;
     }
-    // Every slot on a prefix chain is used and older than the slot that points to it, so
-    // walks end at a single byte; only a code naming an empty slot can break that.
+    // Only single bytes are in the table yet; a code naming an empty slot is no string at all.
     if (!m_slots[old].used)
         throw ECompressorError("corrupt compressed data: unknown first code");
     int a = m_slots[old].suffix;
     writeByte(a);
-    quint8 stack[TableSize];
     for (int code = readCode(); code >= 0; code = readCode()) {
         // An empty slot can only be the entry about to be made: the previous string plus
         // its own first byte.
         const bool special = !m_slots[code].used;
         const int x = a;
-        int c = special ? old : code;
-        int depth = 0;
-        while (m_slots[c].prefix != NoCode) {
-            if (depth == TableSize)
-                throw ECompressorError("corrupt compressed data: string too long");
-            stack[depth++] = quint8(m_slots[c].suffix);
-            c = m_slots[c].prefix;
-        }
-        a = m_slots[c].suffix;
-        writeByte(a);
-        while (depth > 0)
-            writeByte(stack[--depth]);
+        const int c = special ? old : code;
+        a = m_strings[c].first;
+        writeString(c);
         if (special) {
             writeByte(x);
             a = x;
