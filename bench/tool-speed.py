@@ -5,7 +5,7 @@
   lzw compress/expand of a 16 MB text beside ncompress's `compress` (skipped when missing)
 
 Runs are interleaved and the medians compared, as the machine may be busy with other work;
-peak memory is each process's maximum resident set. Usage: tool-speed.py [BUILD_DIR] [RUNS]
+peak memory is the maximum resident set, from time(1). Usage: tool-speed.py [BUILD_DIR] [RUNS]
 """
 import os
 import random
@@ -17,13 +17,23 @@ import tempfile
 import time
 
 
+def peak_kb(argv, stdin=None, stdout=None):
+    """Peak resident kilobytes of one run, through time(1): a child forked from this script
+    would count the script's own memory. None when time(1) is missing."""
+    if not os.path.exists('/usr/bin/time'):
+        return None
+    with tempfile.NamedTemporaryFile('r') as report:
+        run(['/usr/bin/time', '-f', '%M', '-o', report.name] + argv, stdin, stdout)
+        return int(report.read().split()[-1])
+
+
 def run(argv, stdin=None, stdout=None):
-    """Seconds of wall time and peak resident kilobytes of one run, which must succeed."""
+    """Seconds of wall time of one run, which must succeed."""
     fin = open(stdin, 'rb') if stdin else subprocess.DEVNULL
     fout = open(stdout, 'wb') if stdout else subprocess.DEVNULL
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdin=fin, stdout=fout, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(proc.pid, 0)
+    _, status = os.waitpid(proc.pid, 0)
     elapsed = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
     err = proc.stderr.read().decode(errors='replace')
@@ -33,23 +43,26 @@ def run(argv, stdin=None, stdout=None):
             f.close()
     if proc.returncode != 0:
         sys.exit(f'{argv[0]} failed ({proc.returncode}): {err}')
-    return elapsed, usage.ru_maxrss
+    return elapsed
 
 
 def compare(name, ours, theirs, runs, limit, size=None):
     """Runs both commands `runs` times, alternating, and prints medians and the ratio."""
-    a, b, rss_a = [], [], []
+    a, b = [], []
     for _ in range(runs):
-        t, rss = run(*ours)
-        a.append(t)
-        rss_a.append(rss)
-        b.append(run(*theirs)[0])
+        a.append(run(*ours))
+        b.append(run(*theirs))
     ma, mb = statistics.median(a), statistics.median(b)
     spread = (max(a) - min(a)) / ma * 100
-    line = f'{name:<18} {ma * 1000:8.1f} ms  yardstick {mb * 1000:8.1f} ms  ratio {ma / mb:5.2f} (goal <= {limit})'
-    line += f'  spread {spread:3.0f}%  peak {max(rss_a) / 1024:6.1f} MB'
+    line = f'{name:<14} {ma * 1000:7.1f} ms  yardstick {mb * 1000:7.1f} ms  ratio {ma / mb:5.2f} (goal <= {limit})'
+    line += f'  spread {spread:3.0f}%'
+    peak = peak_kb(*ours)
+    if peak:
+        line += f'  peak {peak / 1024:5.1f} MB (yardstick {peak_kb(*theirs) / 1024:5.1f} MB)'
+        if size:
+            line += f' = {peak * 1024 / size:4.2f}x the file'
     if size:
-        line += f' ({max(rss_a) * 1024 / size:4.2f}x the file)  {size / ma / 1e6:6.1f} MB/s'
+        line += f'  {size / ma / 1e6:6.1f} MB/s'
     print(line, flush=True)
 
 

@@ -33,13 +33,7 @@ TTavrelCompressor::TTavrelCompressor()
     setInBufferSize(64 * 1024);
     setOutBufferSize(64 * 1024);
     setOnGetData([this](TCustomCompressor &, char *data, qint32 &count) { count = readInput(data, count); });
-    setOnSetData([this](TCustomCompressor &, const char *data, qint32 &count) {
-        // Checked before the bytes are kept, so expanding stops within one output block of
-        // the limit instead of after the whole input.
-        if (m_output.size() + count > m_outputLimit)
-            throw EExpandedSizeError("the expanded data is larger than " + sizeText(m_outputLimit));
-        m_output.append(data, count);
-    });
+    setOnSetData([this](TCustomCompressor &, const char *data, qint32 &count) { takeOutput(data, count); });
 }
 
 qint32 TTavrelCompressor::readInput(char *data, qint32 room)
@@ -70,12 +64,47 @@ qint32 TTavrelCompressor::readInput(char *data, qint32 room)
     return qint32(n);
 }
 
-QByteArray TTavrelCompressor::runWith(void (TCustomCompressor::*operation)(), qsizetype outputLimit)
+namespace {
+
+// Thrown through the compressor when the sink refuses a block, to stop the run.
+struct SinkRefused { };
+
+} // namespace
+
+void TTavrelCompressor::takeOutput(const char *data, qint32 count)
+{
+    // Checked before the bytes are kept, so expanding stops within one output block of the
+    // limit instead of after the whole input.
+    if (m_produced + count > m_outputLimit)
+        throw EExpandedSizeError("the expanded data is larger than " + sizeText(m_outputLimit));
+    m_produced += count;
+    if (!m_sink) {
+        m_output.append(data, count);
+        return;
+    }
+    qsizetype keep = m_textEnded ? 0 : count;
+    if (m_textOnly && keep > 0) {
+        if (const void *zero = std::memchr(data, 0, size_t(count))) {
+            keep = static_cast<const char *>(zero) - data;
+            m_textEnded = true;
+        }
+    }
+    if (keep > 0 && !m_sink(QByteArrayView(data, keep)))
+        throw SinkRefused();
+}
+
+bool TTavrelCompressor::runWith(
+    void (TCustomCompressor::*operation)(), qsizetype outputLimit, qsizetype expectedSize)
 {
     m_inputPos = 0;
     m_output.clear();
+    // Room made at once costs nothing until it is written; growing by steps copies.
+    if (!m_sink && expectedSize > 0)
+        m_output.reserve(qMin(expectedSize, outputLimit));
+    m_produced = 0;
     m_outputLimit = outputLimit;
-    // Whatever happens, the next run starts from no input.
+    m_textEnded = false;
+    // Whatever happens, the next run starts from no input and no sink.
     struct Reset {
         TTavrelCompressor &c;
         ~Reset()
@@ -84,37 +113,75 @@ QByteArray TTavrelCompressor::runWith(void (TCustomCompressor::*operation)(), qs
             c.m_input.clear();
             c.m_zerosLeft = 0;
             c.m_refuseZero = false;
+            c.m_sink = nullptr;
+            c.m_textOnly = false;
         }
     } reset {*this};
-    (this->*operation)();
-    return std::exchange(m_output, QByteArray());
+    try {
+        (this->*operation)();
+    } catch (const SinkRefused &) {
+        return false;
+    }
+    return true;
+}
+
+// Every code is 12 bits and gives at least one byte: the compressed form grows by half at
+// most, and expands to at least two thirds of its size.
+static constexpr qsizetype compressedBound(qsizetype size)
+{
+    return size + size / 2 + 8;
 }
 
 QByteArray TTavrelCompressor::compressBytes(const QByteArray &data)
 {
     m_input = data;
-    return runWith(&TCustomCompressor::Compress, std::numeric_limits<qsizetype>::max());
+    runWith(
+        &TCustomCompressor::Compress, std::numeric_limits<qsizetype>::max(), compressedBound(data.size()));
+    return std::exchange(m_output, QByteArray());
 }
 
 QByteArray TTavrelCompressor::expandBytes(const QByteArray &compressed)
 {
     m_input = compressed;
-    return runWith(&TCustomCompressor::Expand, m_maxExpandedSize);
+    runWith(&TCustomCompressor::Expand, m_maxExpandedSize, compressed.size() * 4);
+    return std::exchange(m_output, QByteArray());
 }
 
 QByteArray TTavrelCompressor::compressText(const QByteArray &text)
 {
     m_input = text;
     m_zerosLeft = 2;
-    return runWith(&TCustomCompressor::Compress, std::numeric_limits<qsizetype>::max());
+    runWith(
+        &TCustomCompressor::Compress, std::numeric_limits<qsizetype>::max(), compressedBound(text.size()));
+    return std::exchange(m_output, QByteArray());
 }
 
-QByteArray TTavrelCompressor::compressTextFrom(QIODevice &in)
+bool TTavrelCompressor::compressTextFrom(QIODevice &in, const Sink &out)
 {
     m_device = &in;
     m_zerosLeft = 2;
     m_refuseZero = true;
+    m_sink = out;
     return runWith(&TCustomCompressor::Compress, std::numeric_limits<qsizetype>::max());
+}
+
+void TTavrelCompressor::checkCompressedSize(qint64 size) const
+{
+    if (size / 3 * 2 > m_maxExpandedSize)
+        throw EExpandedSizeError("the expanded data is larger than " + sizeText(m_maxExpandedSize));
+}
+
+bool TTavrelCompressor::expandTextFrom(QIODevice &in, const Sink &out, bool *whole)
+{
+    if (!in.isSequential())
+        checkCompressedSize(in.size());
+    m_device = &in;
+    m_sink = out;
+    m_textOnly = true;
+    const bool done = runWith(&TCustomCompressor::Expand, m_maxExpandedSize);
+    if (whole)
+        *whole = m_textEnded || m_inputPos == 0;
+    return done;
 }
 
 namespace {
@@ -163,11 +230,11 @@ QByteArray TTavrelCompressor::ExpandFile(const QString &fileName, bool *whole)
             "cannot read " + fileName.toStdString() + ": " + file.errorString().toStdString());
     // Every three bytes hold two codes and every code gives at least one byte: a file this
     // long cannot stay within the limit, and is refused before it is read.
-    if (file.size() / 3 * 2 > m_maxExpandedSize)
-        throw EExpandedSizeError("the expanded data is larger than " + sizeText(m_maxExpandedSize));
+    checkCompressedSize(file.size());
     // Read a block at a time: the compressed form is never held whole beside the text.
     m_device = &file;
-    return textOf(runWith(&TCustomCompressor::Expand, m_maxExpandedSize), file.size() == 0, whole);
+    runWith(&TCustomCompressor::Expand, m_maxExpandedSize, file.size() * 4);
+    return textOf(std::exchange(m_output, QByteArray()), file.size() == 0, whole);
 }
 
 } // namespace zt

@@ -4,6 +4,7 @@
 #include "platform/FileSave.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QIODevice;
@@ -47,10 +48,15 @@ public:
     // bytes were there: a file cut short still expands, to the part it holds.
     QByteArray ExpandFile(const QString &fileName, bool *whole = nullptr);
 
-    // Compresses the text `in` delivers up to its end, a block at a time, so that it is never
-    // held whole. A zero byte in it is refused with ETextZeroByteError; a read error throws
-    // ECompressorError.
-    QByteArray compressTextFrom(QIODevice &in);
+    // Takes the output a block at a time; false when it could not keep a block.
+    using Sink = std::function<bool(QByteArrayView block)>;
+    // Compresses the text `in` delivers up to its end into `out`, a block at a time, so that
+    // neither is held whole. A zero byte in the text is refused with ETextZeroByteError; a
+    // read error throws ECompressorError. Returns false when `out` refused a block.
+    bool compressTextFrom(QIODevice &in, const Sink &out);
+    // Expands the file `in` delivers into `out` a block at a time: its text, up to the first
+    // zero byte, with ExpandFile's limit, errors and `whole`. False when `out` refused a block.
+    bool expandTextFrom(QIODevice &in, const Sink &out, bool *whole = nullptr);
 
     // The file contents in memory.
     QByteArray compressText(const QByteArray &text);
@@ -62,8 +68,12 @@ public:
     QByteArray expandBytes(const QByteArray &compressed);
 
 private:
-    QByteArray runWith(void (TCustomCompressor::*operation)(), qsizetype outputLimit);
+    // Runs one direction; false when the sink refused a block. Without a sink the output
+    // collects in m_output, room for `expectedSize` bytes made beforehand.
+    bool runWith(void (TCustomCompressor::*operation)(), qsizetype outputLimit, qsizetype expectedSize = 0);
     qint32 readInput(char *data, qint32 room);
+    void takeOutput(const char *data, qint32 count);
+    void checkCompressedSize(qint64 size) const;
 
     // The input: the device when set, else the bytes; then the zero bytes that end a text.
     QIODevice *m_device = nullptr;
@@ -71,7 +81,12 @@ private:
     qsizetype m_inputPos = 0;
     int m_zerosLeft = 0;
     bool m_refuseZero = false;
+    // The output: to the sink when set (only the text when m_textOnly), else into m_output.
+    Sink m_sink;
+    bool m_textOnly = false;
+    bool m_textEnded = false;
     QByteArray m_output;
+    qsizetype m_produced = 0;
     qsizetype m_outputLimit = 0;
     qsizetype m_maxExpandedSize = 256 * 1024 * 1024;
 };
