@@ -16,8 +16,10 @@ void TLZWCompressor::initTable()
                 m_next[m_slots[i].prefix * 256 + m_slots[i].suffix] = 0;
         }
     }
-    for (int i = 0; i < TableSize; ++i)
+    for (int i = 0; i < TableSize; ++i) {
         m_slots[i] = {0, NoCode, NoCode, -1};
+        m_strings[i] = {}; // length 0: no string
+    }
     m_entryCount = 0;
     // The single byte b lands in slot 0xFE0 ^ b, as the table is still empty there.
     for (int b = 0; b < 256; ++b)
@@ -89,24 +91,6 @@ void TLZWCompressor::writeCode(int code)
     }
 }
 
-int TLZWCompressor::readCode()
-{
-    const int r = readByte();
-    if (r < 0)
-        return -1;
-    if (m_halfByte >= 0) {
-        const int code = m_halfByte << 8 | r;
-        m_halfByte = -1;
-        return code;
-    }
-    // A lone last byte is the half of a code the writer could not complete: drop it.
-    const int t = readByte();
-    if (t < 0)
-        return -1;
-    m_halfByte = t & 15;
-    return r << 4 | t >> 4;
-}
-
 void TLZWCompressor::doCompress()
 {
     if (!m_next)
@@ -143,32 +127,64 @@ void TLZWCompressor::doCompress()
 void TLZWCompressor::doExpand()
 {
     initTable();
-    m_halfByte = -1;
-    int old = readCode();
+    // Codes come straight from the input blocks, two in three bytes; the state lives in
+    // locals so that it stays in registers.
+    const quint8 *in = nullptr;
+    const quint8 *inEnd = nullptr;
+    const auto nextByte = [&]() -> int {
+        if (in == inEnd) {
+            qint32 size;
+            in = takeInput(size);
+            inEnd = in ? in + size : nullptr;
+            if (!in)
+                return -1;
+        }
+        return *in++;
+    };
+    int half = -1; // low four bits kept between two codes, or -1
+    const auto nextCode = [&]() -> int {
+        const int r = nextByte();
+        if (r < 0)
+            return -1;
+        if (half >= 0) {
+            const int code = half << 8 | r;
+            half = -1;
+            return code;
+        }
+        // A lone last byte is the half of a code the writer could not complete: drop it.
+        const int t = nextByte();
+        if (t < 0)
+            return -1;
+        half = t & 15;
+        return r << 4 | t >> 4;
+    };
+    const String *strings = m_strings.get();
+    int old = nextCode();
     if (old < 0) {
         flush();
         flush();
         return;
     }
     // Only single bytes are in the table yet; a code naming an empty slot is no string at all.
-    if (!m_slots[old].used)
+    if (strings[old].length == 0)
         throw ECompressorError("corrupt compressed data: unknown first code");
-    int a = m_slots[old].suffix;
+    int a = strings[old].last;
     writeByte(a);
-    for (int code = readCode(); code >= 0; code = readCode()) {
+    for (int code = nextCode(); code >= 0; code = nextCode()) {
         // An empty slot can only be the entry about to be made: the previous string plus
         // its own first byte.
-        const bool special = !m_slots[code].used;
+        const bool special = strings[code].length == 0;
         const int x = a;
         const int c = special ? old : code;
-        a = m_strings[c].first;
+        a = strings[c].first;
         writeString(c);
         if (special) {
             writeByte(x);
             a = x;
         }
-        addEntry(old, a);
-        if (special && !m_slots[code].used)
+        if (m_entryCount < EntryLimit)
+            addEntry(old, a);
+        if (special && strings[code].length == 0)
             throw ECompressorError("corrupt compressed data: unknown code");
         old = code;
     }

@@ -35,7 +35,7 @@ private:
     // An entry as expanding writes it, packed small so that walks stay in the cache.
     struct String {
         quint16 prefix; // the slot of the string without its last byte, NoCode for one byte
-        quint16 length;
+        quint16 length; // 0 for an empty slot
         quint8 last;
         quint8 first;
     };
@@ -49,7 +49,6 @@ private:
     void addEntry(int prefix, int suffix);
     void writeString(int code);
     void writeCode(int code);
-    int readCode();
 
     std::unique_ptr<Slot[]> m_slots;
     std::unique_ptr<String[]> m_strings;
@@ -60,7 +59,7 @@ private:
     // allocator hands out zeroed are touched only where text goes.
     std::unique_ptr<quint16[], FreeMemory> m_next;
     int m_entryCount = 0;
-    int m_halfByte = -1; // low four bits kept between two codes, or -1
+    int m_halfByte = -1; // compressing: the low four bits kept between two codes, or -1
 };
 
 } // namespace zt
