@@ -67,6 +67,7 @@ endif
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 	@bench/measure-desktop.sh $(BUILD)/bin
+	@echo "== bench/tool-speed.py"; python3 bench/tool-speed.py $(BUILD)
 
 format:
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')

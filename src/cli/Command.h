@@ -6,6 +6,11 @@
 
 namespace zt::cli {
 
+// What a subcommand needs built before it runs. Fonts, pictures drawn with text and the
+// desktop's palette need a GUI application, which costs most of a short command's run time;
+// everything else runs on the core one.
+enum class Needs { Core, Gui };
+
 // A subcommand of zentick-tool. It receives the arguments after its own name and returns
 // the process exit code; errors go to stderr with exit code 2.
 struct Command {
@@ -14,6 +19,7 @@ struct Command {
     std::function<int(const QStringList &args)> run;
     // What it does and prints, for --help: plain sentences, which --help wraps.
     const char *help = "";
+    Needs needs = Needs::Core;
 };
 
 // Registers a command at static-initialisation time; each cmd_*.cpp defines its own.

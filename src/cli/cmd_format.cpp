@@ -28,6 +28,7 @@ int run(QStringList args)
 const Registration reg({"format", "format FORMAT [--at \"yyyy-mm-dd hh:nn:ss\"]",
     [](const QStringList &args) { return run(args); },
     "The digital clock's text for the moment (now when --at is not given) under the clock format string "
-    "FORMAT: one \"RRGGBB<TAB>text\" line per coloured segment."});
+    "FORMAT: one \"RRGGBB<TAB>text\" line per coloured segment.",
+    Needs::Gui});
 
 } // namespace

@@ -3,40 +3,43 @@
 #include "platform/FileSave.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
 using namespace zt::cli;
 
-int compressFile(const QString &in, const QString &out)
+// Both directions stream from IN to OUT a block at a time, so a file of any size needs
+// little memory; OUT is replaced only when all went well.
+int transform(const QString &in, const QString &out, bool compress)
 {
     QFile file(in);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(in, file.errorString()));
-    const QByteArray text = file.readAll();
-    // A file the user names takes the usual mode of new files, not the data files' private one.
-    const zt::SaveOptions options {.privateFile = false};
-    QString error;
-    if (!zt::TTavrelCompressor().CompressToFile(text, out, options, &error))
-        return fail(QStringLiteral("cannot write %1: %2").arg(out, error));
-    return 0;
-}
-
-int expandFile(const QString &in, const QString &out)
-{
-    // ExpandFile reads a missing file as an empty text; here that is a mistake in the arguments.
-    if (!QFileInfo::exists(in))
+    // A missing file would read as empty; here that is a mistake in the arguments.
+    if (!file.exists())
         return fail(QStringLiteral("cannot read %1: no such file").arg(in));
-    QByteArray text;
-    try {
-        text = zt::TTavrelCompressor().ExpandFile(in);
-    } catch (const zt::ECompressorError &e) {
-        return fail(QStringLiteral("%1: %2").arg(in, QString::fromUtf8(e.what())));
-    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("cannot read %1: %2").arg(in, file.errorString()));
+    zt::TTavrelCompressor lzw;
+    bool inputFailed = false;
+    const auto produce = [&](const zt::SaveWrite &write, QString *why) {
+        try {
+            return compress ? lzw.compressTextFrom(file, write) : lzw.expandTextFrom(file, write);
+        } catch (const zt::ETextZeroByteError &e) {
+            // Expanding would end the text there and lose the rest without a word.
+            *why
+                = QStringLiteral("lzw: %1 holds a NUL byte at offset %2; the compressed form keeps text only")
+                      .arg(in)
+                      .arg(e.offset());
+        } catch (const zt::ECompressorError &e) {
+            *why = compress ? QString::fromUtf8(e.what())
+                            : QStringLiteral("%1: %2").arg(in, QString::fromUtf8(e.what()));
+        }
+        inputFailed = true;
+        return false;
+    };
+    // A file the user names takes the usual mode of new files, not the data files' private one.
     QString error;
-    if (!zt::SaveFile(out, text, &error, {.privateFile = false}))
-        return fail(QStringLiteral("cannot write %1: %2").arg(out, error));
+    if (!zt::SaveFileInPieces(out, produce, &error, {.privateFile = false}))
+        return fail(inputFailed ? error : QStringLiteral("cannot write %1: %2").arg(out, error));
     return 0;
 }
 
@@ -45,14 +48,14 @@ int run(const QStringList &args)
     if (args.size() != 3)
         return fail(QStringLiteral("usage: lzw compress|expand IN OUT"));
     if (args.at(0) == QLatin1String("compress"))
-        return compressFile(args.at(1), args.at(2));
+        return transform(args.at(1), args.at(2), true);
     if (args.at(0) == QLatin1String("expand"))
-        return expandFile(args.at(1), args.at(2));
+        return transform(args.at(1), args.at(2), false);
     return fail(QStringLiteral("unknown lzw action '%1' (compress or expand)").arg(args.at(0)));
 }
 
 zt::cli::Registration reg({"lzw", "lzw compress|expand IN OUT", run,
     "Writes OUT as the compressed form of IN, the form of theme files and of older password lists, or "
-    "expands such a file back. Prints nothing."});
+    "expands such a file back. Prints nothing. The form keeps text only: IN holding a NUL byte is refused."});
 
 } // namespace

@@ -69,6 +69,7 @@ const zt::cli::Registration reg(
         [](const QStringList &args) { return render(args); },
         "Paints the clock face of a theme file at the moment into a PNG picture with its transparency; "
         "--format replaces the default clock format string; --antialiased draws smooth edges, as a "
-        "desktop with a compositor shows them. Prints nothing."});
+        "desktop with a compositor shows them. Prints nothing.",
+        zt::cli::Needs::Gui});
 
 } // namespace

@@ -315,6 +315,7 @@ int themeGen(const QStringList &args)
 
 const cli::Registration reg({"theme-gen", "theme-gen OUTDIR", themeGen,
     "Writes the shipped theme files into OUTDIR (made when missing), printing the name of each file "
-    "written."});
+    "written.",
+    cli::Needs::Gui});
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace zt::cli {
 
@@ -124,7 +125,8 @@ Environment:
   TZ               the time zone of every moment read and printed
   LC_ALL, LC_TIME, LANG
                    the locale: day and month names, the first day of the week
-  QT_QPA_PLATFORM  the Qt platform; "offscreen" unless set
+  QT_QPA_PLATFORM  the Qt platform of format, render and theme-gen; "offscreen"
+                   unless set
   DBUS_SESSION_BUS_ADDRESS
                    the session bus, where settings asks the desktop keyring for
                    the mail password)";
@@ -169,14 +171,22 @@ int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietMessages);
     zt::IgnoreFileSizeSignal();
-    // Fonts, palettes and images need a GUI application, but never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    using namespace zt::cli;
+    // The command is known before any application exists, so only one that needs it pays for
+    // a GUI application.
+    const auto it = argc > 1 ? registry().find(QString::fromLocal8Bit(argv[1])) : registry().end();
+    std::unique_ptr<QCoreApplication> app;
+    if (it != registry().end() && it->second.needs == Needs::Gui) {
+        // Fonts, palettes and images need a GUI application, but never a screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     static StderrErrors errors;
     zt::setErrorSink(&errors);
-    QStringList args = app.arguments().mid(1);
-    using namespace zt::cli;
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printHelp();
         return args.isEmpty() ? 2 : 0;
@@ -185,7 +195,6 @@ int main(int argc, char **argv)
         out(QStringLiteral("zentick-tool ") + zt::ProgramVersion());
         return 0;
     }
-    const auto it = registry().find(args.first());
     if (it == registry().end())
         return fail(QStringLiteral("unknown command '%1' (see --help)").arg(args.first()));
     return it->second.run(args.mid(1));

@@ -72,6 +72,30 @@ protected:
     }
     void flush();
 
+    // The unread rest of the input block, refilled when used up, taken whole: lets a loop run
+    // over plain memory. `size` is 0 at the end of the input.
+    const quint8 *takeInput(qint32 &size)
+    {
+        if (m_inPos == m_inFill && !refill()) {
+            size = 0;
+            return nullptr;
+        }
+        size = m_inFill - m_inPos;
+        const char *block = m_inBuffer.get() + m_inPos;
+        m_inPos = m_inFill;
+        return reinterpret_cast<const quint8 *>(block);
+    }
+    // The next `size` bytes of the output block for the caller to fill, or nullptr when the
+    // block has less room left (then writeByte fills and flushes it as usual).
+    char *takeOutputRoom(qint32 size)
+    {
+        if (m_outBufferSize - m_outFill < size)
+            return nullptr;
+        char *room = m_outBuffer.get() + m_outFill;
+        m_outFill += size;
+        return room;
+    }
+
 private:
     void run(void (TCustomCompressor::*operation)());
     void checkIdle() const;

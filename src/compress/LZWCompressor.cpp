@@ -4,25 +4,22 @@ namespace zt {
 
 TLZWCompressor::TLZWCompressor()
     : m_slots(std::make_unique<Slot[]>(TableSize))
+    , m_strings(std::make_unique<String[]>(TableSize))
 {
-}
-
-// Inline: the compressor calls it once per input byte.
-inline int TLZWCompressor::lookup(int prefix, int suffix) const
-{
-    int i = hash(prefix, suffix);
-    while ((m_slots[i].prefix ^ prefix) | (m_slots[i].suffix ^ suffix)) {
-        i = m_slots[i].next;
-        if (i < 0)
-            return -1;
-    }
-    return i;
 }
 
 void TLZWCompressor::initTable()
 {
-    for (int i = 0; i < TableSize; ++i)
+    if (m_next) {
+        for (int i = 0; i < TableSize; ++i) {
+            if (m_slots[i].used && m_slots[i].prefix != NoCode)
+                m_next[m_slots[i].prefix * 256 + m_slots[i].suffix] = 0;
+        }
+    }
+    for (int i = 0; i < TableSize; ++i) {
         m_slots[i] = {0, NoCode, NoCode, -1};
+        m_strings[i] = {}; // length 0: no string
+    }
     m_entryCount = 0;
     // The single byte b lands in slot 0xFE0 ^ b, as the table is still empty there.
     for (int b = 0; b < 256; ++b)
@@ -50,7 +47,36 @@ void TLZWCompressor::addEntry(int prefix, int suffix)
     if (m_entryCount == EntryLimit)
         return;
     ++m_entryCount;
-    m_slots[findSlot(prefix, suffix)] = {1, prefix, suffix, -1};
+    const int slot = findSlot(prefix, suffix);
+    m_slots[slot] = {1, prefix, suffix, -1};
+    if (prefix == NoCode) {
+        m_strings[slot] = {quint16(NoCode), 1, quint8(suffix), quint8(suffix)};
+        m_root[suffix] = slot;
+        return;
+    }
+    const String &head = m_strings[prefix];
+    m_strings[slot] = {quint16(prefix), quint16(head.length + 1), quint8(suffix), head.first};
+    if (m_next)
+        m_next[prefix * 256 + suffix] = quint16(slot + 1);
+}
+
+// Inline: the expander calls it once per code.
+inline void TLZWCompressor::writeString(int code)
+{
+    const String *strings = m_strings.get();
+    const int length = strings[code].length;
+    // The walk down the prefixes meets the bytes last to first.
+    if (char *room = takeOutputRoom(length)) {
+        for (char *at = room + length; at != room; code = strings[code].prefix)
+            *--at = char(strings[code].last);
+        return;
+    }
+    quint8 stack[TableSize];
+    int depth = 0;
+    for (; depth < length; code = strings[code].prefix)
+        stack[depth++] = strings[code].last;
+    while (depth > 0)
+        writeByte(stack[--depth]);
 }
 
 void TLZWCompressor::writeCode(int code)
@@ -65,43 +91,34 @@ void TLZWCompressor::writeCode(int code)
     }
 }
 
-int TLZWCompressor::readCode()
-{
-    const int r = readByte();
-    if (r < 0)
-        return -1;
-    if (m_halfByte >= 0) {
-        const int code = m_halfByte << 8 | r;
-        m_halfByte = -1;
-        return code;
-    }
-    // A lone last byte is the half of a code the writer could not complete: drop it.
-    const int t = readByte();
-    if (t < 0)
-        return -1;
-    m_halfByte = t & 15;
-    return r << 4 | t >> 4;
-}
-
 void TLZWCompressor::doCompress()
 {
+    if (!m_next)
+        m_next.reset(static_cast<quint16 *>(std::calloc(size_t(TableSize) * 256, sizeof(quint16))));
+    if (!m_next)
+        throw ECompressorError("not enough memory for the dictionary");
     initTable();
     m_halfByte = -1;
-    int c = readByte();
-    if (c >= 0) {
-        int w = lookup(NoCode, c);
-        while ((c = readByte()) >= 0) {
-            const int n = lookup(w, c);
-            if (n >= 0) {
-                w = n;
-            } else {
-                addEntry(w, c);
-                writeCode(w);
-                w = lookup(NoCode, c);
+    const quint16 *next = m_next.get();
+    int w = -1; // the slot of the string read so far
+    qint32 size;
+    while (const quint8 *in = takeInput(size)) {
+        const quint8 *end = in + size;
+        if (w < 0)
+            w = m_root[*in++];
+        for (; in != end; ++in) {
+            const int found = next[w * 256 + *in];
+            if (found) {
+                w = found - 1;
+                continue;
             }
+            addEntry(w, *in);
+            writeCode(w);
+            w = m_root[*in];
         }
-        writeCode(w);
     }
+    if (w >= 0)
+        writeCode(w);
     // A half byte still kept is dropped: the reader ignores a lone last byte anyway.
     flush();
     flush();
@@ -110,43 +127,64 @@ void TLZWCompressor::doCompress()
 void TLZWCompressor::doExpand()
 {
     initTable();
-    m_halfByte = -1;
-    int old = readCode();
+    // Codes come straight from the input blocks, two in three bytes; the state lives in
+    // locals so that it stays in registers.
+    const quint8 *in = nullptr;
+    const quint8 *inEnd = nullptr;
+    const auto nextByte = [&]() -> int {
+        if (in == inEnd) {
+            qint32 size;
+            in = takeInput(size);
+            inEnd = in ? in + size : nullptr;
+            if (!in)
+                return -1;
+        }
+        return *in++;
+    };
+    int half = -1; // low four bits kept between two codes, or -1
+    const auto nextCode = [&]() -> int {
+        const int r = nextByte();
+        if (r < 0)
+            return -1;
+        if (half >= 0) {
+            const int code = half << 8 | r;
+            half = -1;
+            return code;
+        }
+        // A lone last byte is the half of a code the writer could not complete: drop it.
+        const int t = nextByte();
+        if (t < 0)
+            return -1;
+        half = t & 15;
+        return r << 4 | t >> 4;
+    };
+    const String *strings = m_strings.get();
+    int old = nextCode();
     if (old < 0) {
         flush();
         flush();
         return;
     }
-    // Every slot on a prefix chain is used and older than the slot that points to it, so
-    // walks end at a single byte; only a code naming an empty slot can break that.
-    if (!m_slots[old].used)
+    // Only single bytes are in the table yet; a code naming an empty slot is no string at all.
+    if (strings[old].length == 0)
         throw ECompressorError("corrupt compressed data: unknown first code");
-    int a = m_slots[old].suffix;
+    int a = strings[old].last;
     writeByte(a);
-    quint8 stack[TableSize];
-    for (int code = readCode(); code >= 0; code = readCode()) {
+    for (int code = nextCode(); code >= 0; code = nextCode()) {
         // An empty slot can only be the entry about to be made: the previous string plus
         // its own first byte.
-        const bool special = !m_slots[code].used;
+        const bool special = strings[code].length == 0;
         const int x = a;
-        int c = special ? old : code;
-        int depth = 0;
-        while (m_slots[c].prefix != NoCode) {
-            if (depth == TableSize)
-                throw ECompressorError("corrupt compressed data: string too long");
-            stack[depth++] = quint8(m_slots[c].suffix);
-            c = m_slots[c].prefix;
-        }
-        a = m_slots[c].suffix;
-        writeByte(a);
-        while (depth > 0)
-            writeByte(stack[--depth]);
+        const int c = special ? old : code;
+        a = strings[c].first;
+        writeString(c);
         if (special) {
             writeByte(x);
             a = x;
         }
-        addEntry(old, a);
-        if (special && !m_slots[code].used)
+        if (m_entryCount < EntryLimit)
+            addEntry(old, a);
+        if (special && strings[code].length == 0)
             throw ECompressorError("corrupt compressed data: unknown code");
         old = code;
     }

@@ -2,6 +2,8 @@
 
 #include "compress/CustomCompressor.h"
 
+#include <cstdlib>
+
 namespace zt {
 
 // LZW with a fixed 4096-slot hashed dictionary and 12-bit codes packed most significant bit
@@ -30,18 +32,34 @@ private:
         qint32 suffix;
         qint32 next; // next slot of the same collision chain, or -1
     };
+    // An entry as expanding writes it, packed small so that walks stay in the cache.
+    struct String {
+        quint16 prefix; // the slot of the string without its last byte, NoCode for one byte
+        quint16 length; // 0 for an empty slot
+        quint8 last;
+        quint8 first;
+    };
+    struct FreeMemory {
+        void operator()(void *memory) const { std::free(memory); }
+    };
 
     static int hash(int prefix, int suffix) { return ((prefix << 5) ^ suffix) & SlotMask; }
     void initTable();
     int findSlot(int prefix, int suffix);
     void addEntry(int prefix, int suffix);
-    int lookup(int prefix, int suffix) const;
+    void writeString(int code);
     void writeCode(int code);
-    int readCode();
 
     std::unique_ptr<Slot[]> m_slots;
+    std::unique_ptr<String[]> m_strings;
+    int m_root[256] = {}; // the slot of each single byte
+    // Compressing: the slot of string p followed by byte b, plus one, at [p * 256 + b]; 0 for
+    // none. Each input byte then costs one look-up instead of a walk down a collision chain.
+    // Only the entries of a run are set, and cleared again at the next, so the pages the
+    // allocator hands out zeroed are touched only where text goes.
+    std::unique_ptr<quint16[], FreeMemory> m_next;
     int m_entryCount = 0;
-    int m_halfByte = -1; // low four bits kept between two codes, or -1
+    int m_halfByte = -1; // compressing: the low four bits kept between two codes, or -1
 };
 
 } // namespace zt

@@ -143,9 +143,10 @@ bool writeAll(int fd, QByteArrayView bytes, QString *errorText)
     return true;
 }
 
-// Writes a temporary file beside `target` and renames it over; `beforeRename` runs once the
-// new bytes are safely on disk.
-bool writeAndRename(const QByteArray &target, QByteArrayView bytes, mode_t mode, QString *errorText,
+// Writes what `produce` makes into a temporary file beside `target` and renames it over;
+// `beforeRename` runs once the new bytes are safely on disk.
+bool produceAndRename(const QByteArray &target,
+    const std::function<bool(const SaveWrite &, QString *)> &produce, mode_t mode, QString *errorText,
     const std::function<void()> &beforeRename)
 {
     QByteArray temp = target + ".XXXXXX";
@@ -154,7 +155,15 @@ bool writeAndRename(const QByteArray &target, QByteArrayView bytes, mode_t mode,
         return failErrno(errorText, errno);
     ::fchmod(fd, mode); // on failure it stays 0600, which is never less safe
     QString error;
-    bool ok = writeAll(fd, bytes, &error);
+    bool ok = false;
+    try {
+        ok = produce([&](QByteArrayView piece) { return writeAll(fd, piece, &error); }, &error);
+    } catch (...) {
+        // Whatever went wrong in the maker, no half-written temporary stays behind.
+        ::close(fd);
+        ::unlink(temp.constData());
+        throw;
+    }
     // Sync before the rename, or a crash right after it may show the new name with no data.
     if (ok && g_ops->fsync(fd) != 0 && errno != EINVAL)
         ok = failErrno(&error, errno);
@@ -175,6 +184,14 @@ bool writeAndRename(const QByteArray &target, QByteArrayView bytes, mode_t mode,
         ::close(dir);
     }
     return true;
+}
+
+bool writeAndRename(const QByteArray &target, QByteArrayView bytes, mode_t mode, QString *errorText,
+    const std::function<void()> &beforeRename)
+{
+    return produceAndRename(
+        target, [&](const SaveWrite &write, QString *) { return write(bytes); }, mode, errorText,
+        beforeRename);
 }
 
 // Keeps the file as it is now as "NAME.bak": a hard link costs no space (a full disk still
@@ -254,6 +271,14 @@ bool MayWriteThrough(const QString &path, QString *why)
 
 bool SaveFile(const QString &path, QByteArrayView bytes, QString *errorText, const SaveOptions &options)
 {
+    return SaveFileInPieces(
+        path, [&](const SaveWrite &write, QString *) { return write(bytes); }, errorText, options);
+}
+
+bool SaveFileInPieces(const QString &path,
+    const std::function<bool(const SaveWrite &write, QString *errorText)> &produce, QString *errorText,
+    const SaveOptions &options)
+{
     Target target;
     if (!resolveTarget(path, target, errorText))
         return false;
@@ -275,7 +300,7 @@ bool SaveFile(const QString &path, QByteArrayView bytes, QString *errorText, con
         const QMutexLocker lock(&g_backupMutex);
         g_backedUp.insert(target.path);
     };
-    return writeAndRename(target.path, bytes, mode, errorText, keepOld);
+    return produceAndRename(target.path, produce, mode, errorText, keepOld);
 }
 
 int RemoveSaveLeftovers(const QString &folder, const QStringList &fileNames)

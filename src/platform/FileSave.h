@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <sys/types.h>
 
 namespace zt {
@@ -27,6 +28,15 @@ struct SaveOptions {
 // it. On failure, returns false with the reason in `errorText` (without the path).
 bool SaveFile(
     const QString &path, QByteArrayView bytes, QString *errorText = nullptr, const SaveOptions &options = {});
+
+// Like SaveFile, for bytes made a piece at a time, too many to hold in memory at once:
+// `produce` hands each piece to `write`, which returns false once writing has failed (then
+// `produce` should stop and return false). `produce` returns whether it made all the bytes,
+// and sets its `errorText` when it gives up for a reason of its own; the old file stays.
+using SaveWrite = std::function<bool(QByteArrayView piece)>;
+bool SaveFileInPieces(const QString &path,
+    const std::function<bool(const SaveWrite &write, QString *errorText)> &produce,
+    QString *errorText = nullptr, const SaveOptions &options = {});
 
 // Creates a folder and its missing parents, the ones it creates owner-only (0700).
 bool MakeFolder(const QString &path, QString *errorText = nullptr);

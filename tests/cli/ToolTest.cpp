@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
@@ -29,10 +30,12 @@ QString toolPath()
 }
 
 // The event loop keeps running meanwhile, so an in-process server can answer the tool.
-Outcome runTool(const QStringList &args, const QString &dir)
+Outcome runTool(const QStringList &args, const QString &dir, const QProcessEnvironment &env = {})
 {
     QProcess p;
     p.setWorkingDirectory(dir);
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
     p.start(toolPath(), args);
     Outcome r;
     if (!p.waitForStarted(10000))
@@ -166,6 +169,50 @@ TEST_F(ZentickTool, EverySubcommandExitsZeroOnGoodInputAndTwoOnAMissingFileOrBad
     }
     EXPECT_TRUE(QFileInfo(data.file(QStringLiteral("face.png"))).size() > 0);
     EXPECT_EQ(data.read(QStringLiteral("back.txt")), QByteArray("one line of text\n"));
+}
+
+// Only the commands that draw build a GUI application; the others run even where no Qt
+// platform can be loaded.
+TEST_F(ZentickTool, CommandsThatDoNotDrawNeedNoQtPlatform)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuch"));
+    const QSet<QString> drawing {
+        QStringLiteral("format"), QStringLiteral("render"), QStringLiteral("theme-gen")};
+    for (const Subcommand &c : table()) {
+        if (drawing.contains(QLatin1String(c.name)))
+            continue;
+        SCOPED_TRACE(c.name);
+        if (!c.prepare.isEmpty()) {
+            ASSERT_EQ(runTool(c.prepare, data.path(), env).code, 0);
+        }
+        const Outcome r = runTool(c.good, data.path(), env);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    }
+}
+
+// The compressed form ends a text at its first NUL byte: binary input, which would come back
+// cut short, is refused with the place of that byte, and nothing is written.
+TEST_F(ZentickTool, LzwRefusesInputHoldingANulByte)
+{
+    struct Case {
+        QByteArray bytes;
+        qint64 offset;
+    };
+    const QByteArray text(300000, 'x'); // several blocks of reading
+    for (const Case &c : {Case {QByteArray("\0abc", 4), 0}, Case {QByteArray("ab\0c\0", 5), 2},
+             Case {text + '\0' + text, text.size()}}) {
+        SCOPED_TRACE(c.offset);
+        data.write(QStringLiteral("in.bin"), c.bytes);
+        const Outcome r = runTool({"lzw", "compress", "in.bin", "out.lzw"}, data.path());
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err,
+            QStringLiteral(
+                "zentick-tool: lzw: in.bin holds a NUL byte at offset %1; the compressed form keeps "
+                "text only\n")
+                .arg(c.offset));
+        EXPECT_FALSE(QFileInfo::exists(data.file(QStringLiteral("out.lzw"))));
+    }
 }
 
 // A new subcommand needs its row above: every one that --help lists is in the table. The help

@@ -1,5 +1,6 @@
 #include "compress/TavrelCompressor.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,30 @@ TEST(LZWCompressor, KnownVectors)
         EXPECT_EQ(lzw.compressText(c.text).toHex(), c.hex) << c.text.constData();
         EXPECT_EQ(lzw.expandText(QByteArray::fromHex(c.hex)), c.text) << c.text.constData();
     }
+}
+
+// Long inputs fill the dictionary through many collisions; the files written earlier must
+// still come out byte for byte.
+TEST(LZWCompressor, LongInputsKeepTheirCompressedForm)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        std::string sha1;
+    };
+    const Case cases[] = {
+        {"words", wordsText(200000), "36435642ae76e6bc87c98f1b7f9b0b5541f78493"},
+        {"binary without zeros", randomBytes(100000, 1).replace('\0', '\1'),
+            "03ea274e7721bd2fb1d098fcfdbc782e0acec6a4"},
+        {"two letters", randomBytes(60000, 3, "ab"), "e9ec79d9a6c673044f08534a7feae553e4f71770"},
+    };
+    TTavrelCompressor lzw;
+    for (const Case &c : cases)
+        EXPECT_EQ(QCryptographicHash::hash(lzw.compressText(c.text), QCryptographicHash::Sha1)
+                      .toHex()
+                      .toStdString(),
+            c.sha1)
+            << c.name;
 }
 
 TEST(LZWCompressor, TextsRoundTrip)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -134,6 +135,36 @@ TEST_F(FileSave, EveryFailingStepKeepsTheOldFile)
         EXPECT_EQ(dir.read(QStringLiteral("config.ini")), kOld);
         EXPECT_EQ(entries(dir.path()), QStringList {QStringLiteral("config.ini")});
     }
+}
+
+// Bytes made a piece at a time land whole; a maker that gives up or throws leaves the old
+// file, its own reason and no temporary.
+TEST_F(FileSave, SavedInPiecesWholeOrNotAtAll)
+{
+    const QString file = dir.file(QStringLiteral("big.txt"));
+    const auto pieces = [](const SaveWrite &write, QString *) { return write("one ") && write("two"); };
+    ASSERT_TRUE(SaveFileInPieces(file, pieces));
+    EXPECT_EQ(dir.read(QStringLiteral("big.txt")), QByteArray("one two"));
+
+    dir.write(QStringLiteral("big.txt"), kOld);
+    QString error;
+    EXPECT_FALSE(SaveFileInPieces(
+        file,
+        [](const SaveWrite &write, QString *why) {
+            write("half");
+            *why = QStringLiteral("the input ended early");
+            return false;
+        },
+        &error));
+    EXPECT_EQ(error, QStringLiteral("the input ended early"));
+    EXPECT_THROW(SaveFileInPieces(file,
+                     [](const SaveWrite &write, QString *) -> bool {
+                         write("half");
+                         throw std::runtime_error("broken");
+                     }),
+        std::runtime_error);
+    EXPECT_EQ(dir.read(QStringLiteral("big.txt")), kOld);
+    EXPECT_EQ(entries(dir.path()), QStringList {QStringLiteral("big.txt")});
 }
 
 TEST_F(FileSave, FileSizeLimitFailsTheSaveInsteadOfKillingTheProgram)
