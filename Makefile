@@ -64,6 +64,7 @@ endif
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@echo "== desktop (bench/desktop/run.sh)"; bench/desktop/run.sh $(BUILD)
 
 format:
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')

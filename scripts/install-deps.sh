@@ -9,7 +9,7 @@ pkgs=(
   libxcb-ewmh-dev libxcb-icccm4-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick openbox trayer dunst dbus
+  xvfb xauth xdotool x11-utils x11-apps imagemagick openbox trayer dunst dbus
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3
   python3-aiosmtpd python3-dbusmock socat xinetd ncompress
   dpkg-dev desktop-file-utils appstream

@@ -151,9 +151,7 @@ TTavrelGrfxClock::TTavrelGrfxClock(QObject *parent)
 
 int TTavrelGrfxClock::msToNextTick(const QDateTime &now)
 {
-    // A few milliseconds past the turn, so a timer firing a hair early still reads the new second.
-    constexpr int kPastTheTurn = 3;
-    return 1000 - now.time().msec() + kPastTheTurn;
+    return msToNextSecond(now);
 }
 
 void TTavrelGrfxClock::onTimer()
