@@ -66,7 +66,8 @@ bool bigAndMapped(xcb_connection_t *c, xcb_window_t w)
 {
     auto *attr = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
     auto *geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-    const bool ok = attr && geo && attr->map_state == XCB_MAP_STATE_VIEWABLE && geo->width > 1 && geo->height > 1;
+    const bool ok
+        = attr && geo && attr->map_state == XCB_MAP_STATE_VIEWABLE && geo->width > 1 && geo->height > 1;
     std::free(attr);
     std::free(geo);
     return ok;
