@@ -141,9 +141,23 @@ TTavrelGrfxClock::TTavrelGrfxClock(QObject *parent)
     m_font.color = clMaroon;
     m_face = QImage(m_width, m_height, QImage::Format_RGB32);
     m_face.fill(kClockKeyColor);
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &TTavrelGrfxClock::tick);
-    m_timer.start();
+    // One shot per second, aimed just past the turn of the second and re-aimed at every tick,
+    // so the face shows the new second at once and a late tick does not carry over.
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &TTavrelGrfxClock::onTimer);
+    m_timer.start(msToNextTick(clock().now()));
+}
+
+int TTavrelGrfxClock::msToNextTick(const QDateTime &now)
+{
+    return msToNextSecond(now);
+}
+
+void TTavrelGrfxClock::onTimer()
+{
+    tick();
+    m_timer.start(msToNextTick(clock().now()));
 }
 
 TTavrelGrfxClock::~TTavrelGrfxClock() = default;
@@ -235,19 +249,21 @@ void TTavrelGrfxClock::PaintClock()
     m_joined = JoinedText(m_segments);
     sizeFace();
     BuildLayers();
-    // The layers over the key colour were composed once by BuildLayers.
-    std::memcpy(m_face.bits(), m_base.constBits(), size_t(m_face.sizeInBytes()));
-
-    QPainter p(&m_face);
-    p.setRenderHint(QPainter::Antialiasing, m_antialiased);
-    p.setFont(m_font.toQFont());
-    if (m_appearance == TClockAppearance::Digital)
+    if (m_appearance == TClockAppearance::Analog) {
+        paintAnalog();
+    } else {
+        // The layers over the key colour were composed once by BuildLayers.
+        std::memcpy(m_face.bits(), m_base.constBits(), size_t(m_face.sizeInBytes()));
+        QPainter p(&m_face);
+        p.setRenderHint(QPainter::Antialiasing, m_antialiased);
+        p.setFont(m_font.toQFont());
         drawDigital(p);
-    else
-        drawAnalog(p);
-    p.end();
-    if (m_antialiased)
-        cutKeyColour();
+        p.end();
+        if (m_antialiased)
+            cutKeyColour();
+        m_changed = m_face.rect();
+        m_shapeChanged = true;
+    }
 
     if (m_face.size() != m_presentedSize) {
         m_presentedSize = m_face.size();
@@ -306,6 +322,7 @@ void TTavrelGrfxClock::BuildLayers()
     guarded([&] { drawBackground(m_background.ColorLight, m_background.ColorShadow); });
     guarded([&] { drawBorder(m_border.ColorLight, m_border.ColorShadow); });
     m_rebuild = false;
+    m_dial = QImage();
 
     if (m_antialiased) {
         composeSmooth();
@@ -514,13 +531,88 @@ QPoint TTavrelGrfxClock::centringShift() const
     return m_width < m_height ? QPoint(0, e) : QPoint(e, 0);
 }
 
-void TTavrelGrfxClock::drawAnalog(QPainter &p)
+namespace {
+
+bool seeThrough(QRgb pixel)
+{
+    return pixel == kClockKeyColor || qAlpha(pixel) != 255;
+}
+
+} // namespace
+
+// The dial (layers, dots, numbers) is drawn once and kept; each second only the hands are drawn
+// over a copy of it, and only where they were or are now has the face changed.
+void TTavrelGrfxClock::paintAnalog()
+{
+    TTavrelGrfxClockAnalog dialAnalog = m_analog;
+    dialAnalog.Hour = dialAnalog.Minute = dialAnalog.Second = 0;
+    const bool fresh = m_dial.size() != m_face.size() || m_dial.format() != m_face.format()
+        || !(dialAnalog == m_dialAnalog) || !(m_font == m_dialFont);
+    if (fresh) {
+        m_dialAnalog = dialAnalog;
+        m_dialFont = m_font;
+        buildDial();
+    }
+    std::memcpy(m_face.bits(), m_dial.constBits(), size_t(m_face.sizeInBytes()));
+    QPainter p(&m_face);
+    p.setRenderHint(QPainter::Antialiasing, m_antialiased);
+    p.setFont(m_font.toQFont());
+    drawHands(p);
+    p.end();
+
+    const QRect before = m_hands;
+    const bool wereOverSeeThrough = m_handsOverSeeThrough;
+    m_hands = handsRect(&m_handsOverSeeThrough);
+    if (m_antialiased)
+        cutKeyColour();
+    m_changed = fresh ? m_face.rect() : (before | m_hands);
+    // Hands that stay over the opaque dial leave its outline alone.
+    m_shapeChanged = fresh || wereOverSeeThrough || m_handsOverSeeThrough;
+}
+
+void TTavrelGrfxClock::buildDial()
+{
+    m_dial = m_base.copy();
+    QPainter p(&m_dial);
+    p.setRenderHint(QPainter::Antialiasing, m_antialiased);
+    p.setFont(m_font.toQFont());
+    if (m_analog.ShowDots)
+        guarded([&] { drawDots(p); });
+    if (m_analog.ShowNumbers)
+        guarded([&] { drawNumbers(p); });
+}
+
+// The bounds of the pixels where the face differs from the dial, and whether any of them lies
+// over a see-through part of the dial.
+QRect TTavrelGrfxClock::handsRect(bool *overSeeThrough) const
+{
+    *overSeeThrough = false;
+    const int w = m_face.width();
+    int top = -1, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < m_face.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(m_face.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(m_dial.constScanLine(y));
+        if (std::memcmp(a, b, size_t(w) * sizeof(QRgb)) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int x0 = 0, x1 = w - 1;
+        while (a[x0] == b[x0])
+            ++x0;
+        while (a[x1] == b[x1])
+            --x1;
+        for (int x = x0; x <= x1 && !*overSeeThrough; ++x)
+            *overSeeThrough = a[x] != b[x] && seeThrough(b[x]);
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void TTavrelGrfxClock::drawHands(QPainter &p)
 {
     const TTavrelGrfxClockAnalog &a = m_analog;
-    if (a.ShowDots)
-        guarded([&] { drawDots(p); });
-    if (a.ShowNumbers)
-        guarded([&] { drawNumbers(p); });
     const Hand hour {a.Hour, a.HrsLength, a.HrsBorderColor, a.HrsFillColor, a.HrsTail, a.HrsTailWidth,
         a.HrsTailPlace, a.HrsBrdWidth, a.HrsBkg, true};
     const Hand minute {a.Minute, a.MinLength, a.MinBorderColor, a.MinFillColor, a.MinTail, a.MinTailWidth,

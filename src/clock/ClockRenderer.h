@@ -134,6 +134,8 @@ struct TTavrelGrfxClockAnalog {
     quint16 Hour = 0;
     quint16 Minute = 0;
     quint16 Second = 0;
+
+    bool operator==(const TTavrelGrfxClockAnalog &) const = default;
 };
 
 // Draws the desktop clock into an off-screen face image once a second: digital text in
@@ -211,6 +213,10 @@ public:
 
     // Composes the face for the moment of the last tick (or paintAt).
     virtual void PaintClock();
+    // What the last paint changed: the face's pixels within changedRect(), and whether the
+    // see-through parts may have moved (a window mask built from the face then needs rebuilding).
+    QRect changedRect() const { return m_changed; }
+    bool shapeChanged() const { return m_shapeChanged; }
     // Stores the moment's hour, minute and second in AnalogClock, then paints.
     void paintAt(const QDateTime &moment);
 
@@ -222,7 +228,10 @@ public:
     // Pixels of `transparent` (resolved to RGB) in `bitmap` are not copied; clNone copies all.
     static void DrawTransparent(QImage &canvas, int x, int y, const QImage &bitmap, TColor transparent);
 
+    // A single-shot timer, re-armed at each tick for just after the next turn of the second.
     QTimer &timer() { return m_timer; }
+    // Milliseconds from `now` until the tick that shows the next second.
+    static int msToNextTick(const QDateTime &now);
 
 public Q_SLOTS:
     // Stores the current hour, minute and second of zt::clock() and paints.
@@ -242,12 +251,16 @@ private:
     void drawPicture();
     void gradientFill(TColor light, TColor shadow);
     void drawBorder(TColor light, TColor shadow);
-    void drawAnalog(QPainter &p);
+    void drawHands(QPainter &p);
     void drawDots(QPainter &p);
     void drawNumbers(QPainter &p);
     struct Hand;
     void drawHand(QPainter &p, const Hand &hand, bool shadow);
     void drawDigital(QPainter &p);
+    void paintAnalog();
+    void buildDial();
+    QRect handsRect(bool *overSeeThrough) const;
+    void onTimer();
     QPoint centringShift() const;
     QImage::Format faceFormat() const;
     void cutKeyColour();
@@ -271,6 +284,14 @@ private:
     QImage m_backgroundLayer;
     QImage m_borderLayer;
     QImage m_base; // both layers over the key colour, copied into the face on every paint
+    // The analog face without its hands, and what it was drawn from: redrawn only when they change.
+    QImage m_dial;
+    TTavrelGrfxClockAnalog m_dialAnalog;
+    TFontSpec m_dialFont;
+    QRect m_hands; // where the hands of the last paint differ from the dial
+    bool m_handsOverSeeThrough = false;
+    QRect m_changed;
+    bool m_shapeChanged = true;
     bool m_rebuild = true;
     bool m_antialiased = false;
     qsizetype m_textLength = 0;

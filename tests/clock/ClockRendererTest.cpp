@@ -1,4 +1,5 @@
 #include "clock/ClockRenderer.h"
+#include "support/Fakes.h"
 
 #include <QFontMetrics>
 #include <QSet>
@@ -507,3 +508,37 @@ TEST_F(Renderer, ChangesThatForceANewLayout)
 }
 
 } // namespace
+
+TEST(RendererTimer, NextTickJustPastTheTurnOfTheSecond)
+{
+    const struct {
+        int msec, interval;
+    } cases[] = {{0, 1003}, {1, 1002}, {3, 1000}, {500, 503}, {997, 6}, {999, 4}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TTavrelGrfxClock::msToNextTick(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, c.msec))),
+            c.interval)
+            << c.msec;
+}
+
+TEST(RendererTimer, ReArmedFromTheClockEveryTickWithoutDrift)
+{
+    test::FakeClock now(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 437)));
+    TTavrelGrfxClock clock;
+    EXPECT_TRUE(clock.timer().isSingleShot());
+    EXPECT_EQ(clock.timer().timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(clock.timer().interval(), 566);
+
+    // Each tick lands a little late and takes a while to paint; the next one still comes
+    // just past the next turn, a second later, however long it runs.
+    QDateTime shown = now.now();
+    for (int i = 0; i < 500; ++i) {
+        now.set(now.now().addMSecs(clock.timer().interval() + i % 7));
+        ASSERT_EQ(now.now().time().second(), shown.addSecs(1).time().second()) << i;
+        ASSERT_LE(now.now().time().msec(), 10) << i;
+        shown = now.now();
+        now.set(now.now().addMSecs(i % 13));
+        QMetaObject::invokeMethod(&clock.timer(), "timeout", Qt::DirectConnection);
+        ASSERT_TRUE(clock.timer().isActive());
+        EXPECT_EQ(clock.AnalogClock().Second, shown.time().second());
+    }
+}

@@ -186,3 +186,63 @@ TEST_F(ClockWindow, TooltipOpensAfterTheRestAndClosesOnLeave)
     EXPECT_EQ(made, 1) << "the tooltip window is made once and kept";
     delete w.tooltip();
 }
+
+// The window shape of an analog face over an opaque dial stays as it is while the hands move,
+// and follows the face when its size or theme changes.
+TEST_F(ClockWindow, AnalogMaskKeptAcrossTicksRebuiltOnResizeAndTheme)
+{
+    TfrmMain w;
+    w.setUsesAlpha(false);
+    TTavrelGrfxClock &r = w.renderer();
+    r.setAppearance(TClockAppearance::Analog);
+    r.setWidth(101);
+    r.setHeight(101);
+    r.Background().Kind = TBackgroundKind::Gradient;
+    r.Border().Kind = TBorderKind::Circle;
+    r.setRebuild();
+    TTavrelGrfxClockAnalog &a = r.AnalogClock();
+    a.HrsLength = a.MinLength = a.SecLength = 80;
+    a.HrsBrdWidth = a.MinBrdWidth = a.SecBrdWidth = 2;
+    a.ShowSeconds = true;
+    r.tick();
+    const QRegion circle = w.mask();
+    EXPECT_FALSE(circle.contains(QPoint(0, 0)));
+    EXPECT_TRUE(circle.contains(QPoint(50, 50)));
+
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(1);
+        r.tick();
+        EXPECT_FALSE(r.shapeChanged());
+        EXPECT_LT(r.changedRect().width(), 101);
+        EXPECT_EQ(w.mask(), circle);
+    }
+
+    r.setWidth(121);
+    r.setHeight(121);
+    r.tick();
+    EXPECT_EQ(w.size(), QSize(121, 121));
+    EXPECT_EQ(w.mask().boundingRect(), QRect(0, 0, 121, 121));
+
+    r.Border().Kind = TBorderKind::Rectangle;
+    r.setRebuild();
+    r.tick();
+    EXPECT_TRUE(w.mask().contains(QPoint(0, 0)));
+}
+
+// The face is drawn when the settings are applied, so the window is shown at its real size and
+// placed by it, not at one pixel until the first tick.
+TEST_F(ClockWindow, SettingsGiveTheWindowItsFaceBeforeAnyTick)
+{
+    TfrmMain w;
+    w.renderer().timer().stop();
+    TOptions &o = Options();
+    o.RememberPosition = true;
+    o.LocationX = 50000;
+    o.AppScrAnchor = 3;
+    w.ApplyInterfaceSettings();
+    const QSize face = w.renderer().face().size();
+    EXPECT_GT(face.width(), 1);
+    EXPECT_EQ(w.size(), face);
+    const QRect work = w.screen()->availableGeometry();
+    EXPECT_EQ(w.geometry().bottomRight(), work.bottomRight());
+}

@@ -162,3 +162,57 @@ TEST(ShippedThemes, DefaultTextIsLegibleOnItsGround)
     EXPECT_GT(measured, box.width() * box.height() / 2);
     EXPECT_GE(worst, 4.5);
 }
+
+// The analog face keeps its dial between ticks and draws only the hands over it: at every moment
+// it matches a face drawn whole, and the face changed only within the rectangle it reports.
+TEST(ShippedThemes, AnalogFaceOverItsKeptDialMatchesAWholeRedraw)
+{
+    const QTime times[]
+        = {{10, 8, 37}, {10, 8, 38}, {10, 9, 0}, {3, 45, 15}, {12, 0, 0}, {6, 30, 59}, {6, 31, 0}};
+    for (const Shipped &t : kShipped) {
+        if (t.appearance != TClockAppearance::Analog)
+            continue;
+        for (const bool smooth : {false, true}) {
+            SCOPED_TRACE(testing::Message() << t.name << (smooth ? " smooth" : " stepped"));
+            const TThemeValues values = shippedValues(t.name);
+            TTavrelGrfxClock kept, whole;
+            for (TTavrelGrfxClock *c : {&kept, &whole}) {
+                c->timer().stop();
+                ApplyThemeValues(values, *c);
+                c->setAntialiased(smooth);
+            }
+            QImage previous;
+            for (const QTime &time : times) {
+                SCOPED_TRACE(time.toString().toStdString());
+                const QDateTime at(QDate(2020, 2, 29), time);
+                kept.paintAt(at);
+                whole.setRebuild();
+                whole.paintAt(at);
+                ASSERT_EQ(kept.face(), whole.face());
+                if (previous.isNull()) {
+                    EXPECT_EQ(kept.changedRect(), kept.face().rect());
+                } else {
+                    EXPECT_LT(kept.changedRect().width() * kept.changedRect().height(),
+                        kept.face().width() * kept.face().height());
+                    for (int y = 0; y < previous.height(); ++y)
+                        for (int x = 0; x < previous.width(); ++x) {
+                            if (previous.pixel(x, y) != kept.face().pixel(x, y)) {
+                                ASSERT_TRUE(kept.changedRect().contains(x, y)) << x << "," << y;
+                            }
+                        }
+                }
+                previous = kept.face();
+            }
+            // A dial setting changed in place is seen at the next paint.
+            kept.AnalogClock().DotColor = whole.AnalogClock().DotColor = 0x00FF00;
+            kept.AnalogClock().ShowNumbers = whole.AnalogClock().ShowNumbers
+                = !kept.AnalogClock().ShowNumbers;
+            const QDateTime at(QDate(2020, 2, 29), QTime(8, 20, 40));
+            kept.paintAt(at);
+            whole.setRebuild();
+            whole.paintAt(at);
+            EXPECT_EQ(kept.face(), whole.face());
+            EXPECT_EQ(kept.changedRect(), kept.face().rect());
+        }
+    }
+}

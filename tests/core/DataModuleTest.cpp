@@ -132,3 +132,26 @@ TEST(DataModule, TimerErrorsAreReportedAndTheTimerGoesOn)
     EXPECT_FALSE(dm.tmStartActions.isActive());
     EXPECT_EQ(starts, 1);
 }
+
+// The events' and to-do ticks aim just past each turn of the second, read from the program's
+// clock, as the clock face's tick does, so the three wake the program together.
+TEST(DataModule, SecondTicksAimJustPastTheTurnOfTheSecond)
+{
+    app();
+    test::TestData data;
+    test::FakeClock now(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 250)));
+    TDM dm;
+    dm.StartTimers();
+    for (QTimer *t : {&dm.tmEvents, &dm.tmTODO}) {
+        EXPECT_TRUE(t->isSingleShot());
+        EXPECT_EQ(t->timerType(), Qt::PreciseTimer);
+        EXPECT_EQ(t->interval(), 753);
+    }
+    now.set(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 31, 9)));
+    dm.tmEventsTimer();
+    dm.tmTODOTimer();
+    for (QTimer *t : {&dm.tmEvents, &dm.tmTODO}) {
+        EXPECT_TRUE(t->isActive());
+        EXPECT_EQ(t->interval(), 994);
+    }
+}

@@ -75,6 +75,7 @@ void TfrmMain::setUsesAlpha(bool alpha)
     setAttribute(Qt::WA_TranslucentBackground, alpha);
     if (alpha)
         clearMask();
+    m_maskSize = QSize();
     onPainted();
 }
 
@@ -83,21 +84,31 @@ void TfrmMain::onPainted()
     const QImage &face = m_clock.face();
     if (face.isNull())
         return;
-    if (size() != face.size())
+    const bool resized = size() != face.size();
+    if (resized)
         resize(face.size());
-    if (!m_alpha)
+    // Building a mask costs a pass over the whole face and a new window shape: only when the
+    // see-through parts may have moved.
+    if (!m_alpha && (m_clock.shapeChanged() || m_maskSize != face.size())) {
+        m_maskSize = face.size();
         setMask(QBitmap::fromImage(m_clock.faceWithAlpha().createAlphaMask()));
-    update();
+    }
+    if (resized || m_clock.changedRect() == face.rect())
+        update();
+    else if (!m_clock.changedRect().isEmpty())
+        update(m_clock.changedRect());
 }
 
-void TfrmMain::paintEvent(QPaintEvent *)
+void TfrmMain::paintEvent(QPaintEvent *e)
 {
+    // Only the part that changed: the face is copied as it is, never scaled or converted.
+    const QRect r = e->rect();
     QPainter p(this);
     if (m_alpha) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, m_clock.faceWithAlpha());
+        p.drawImage(r.topLeft(), m_clock.faceWithAlpha(), r);
     } else {
-        p.drawImage(0, 0, m_clock.face());
+        p.drawImage(r.topLeft(), m_clock.face(), r);
     }
 }
 
@@ -117,6 +128,9 @@ void TfrmMain::ApplyInterfaceSettings()
 {
     TOptions &o = Options();
     m_clock.setCInfo(ClockFormatText(o.FormatString));
+    // The face now, not at the next tick: the window takes its real size before it is placed
+    // or shown.
+    m_clock.tick();
     if (o.RememberPosition)
         move(o.LocationX, o.LocationY);
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != o.OnTop) {

@@ -66,6 +66,7 @@ private:
     TDM *m_dm = nullptr;
     QPointer<QWidget> m_tooltip;
     bool m_alpha = false;
+    QSize m_maskSize; // of the face the window mask was last built from
     bool m_menuOpen = false;
     bool m_mouseInside = false;
     bool m_tooltipShown = false;

@@ -5,6 +5,7 @@
 #include "core/Options.h"
 #include "core/Version.h"
 #include "core/ui/MessageBoxes.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 
@@ -31,8 +32,13 @@ TDM::TDM(QObject *parent)
     , m_tray(this)
 {
     g_dm = this;
-    tmEvents.setInterval(1000);
-    tmTODO.setInterval(1000);
+    // The events' and to-do ticks come with the clock's, just past each turn of the second: the
+    // new second's work is done at once and the program wakes once a second, not three times.
+    for (QTimer *t : {&tmEvents, &tmTODO}) {
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+        t->setInterval(msToNextSecond(clock().now()));
+    }
     tmStartActions.setInterval(1000);
     tmSystray.setInterval(5000);
     tmFreeInfoForm.setInterval(100);
@@ -116,11 +122,13 @@ void TDM::ShowTrayAlert()
 
 void TDM::tmEventsTimer()
 {
+    tmEvents.start(msToNextSecond(clock().now()));
     RunReported(onEventsTick);
 }
 
 void TDM::tmTODOTimer()
 {
+    tmTODO.start(msToNextSecond(clock().now()));
     RunReported(onToDoTick);
 }
 
@@ -144,8 +152,8 @@ void TDM::tmFreeInfoFormTimer()
 void TDM::StartTimers()
 {
     tmStartActions.start();
-    tmEvents.start();
-    tmTODO.start();
+    tmEvents.start(msToNextSecond(clock().now()));
+    tmTODO.start(msToNextSecond(clock().now()));
 }
 
 void TDM::mnuCloseClick()
