@@ -48,10 +48,10 @@ QString displayText(const QString &text)
 
 // The design's default face, a bitmap font of another desktop, at its 8 points is too small to
 // read here: that default shows in the desktop's own font, at its size when that is larger.
-QFont stickerFont(const TFontSpec &spec)
+QFont stickerFont(const TFontSpec &given)
 {
-    QFont font = spec.toQFont();
-    if (spec.name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) != 0)
+    QFont font = given.toQFont();
+    if (given.name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) != 0)
         return font;
     const QFont desktop = QApplication::font();
     font.setFamilies(desktop.families());
