@@ -1,5 +1,6 @@
 #include "core/ui/MenuCommands.h"
 
+#include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
@@ -24,19 +25,14 @@ namespace {
 constexpr char kGuideName[] = "zentick.html";
 constexpr char kReportingSection[] = "reporting-problems";
 
-void reportError(const QString &text)
-{
-    ShowNotification(QStringLiteral("Error"), text, 4);
-}
-
 void openGuide(Launcher &launcher, const QStringList &files, const QString &fragment)
 {
     const QUrl url = UserGuideUrl(files, fragment);
     if (url.isEmpty())
-        reportError(QStringLiteral("The user guide was not found; looked for %1.")
+        ReportError(QStringLiteral("The user guide was not found; looked for %1.")
                         .arg(files.join(QStringLiteral(" and "))));
     else if (!launcher.openUrl(url))
-        reportError(QStringLiteral("Cannot open %1: no program to show it could be started.")
+        ReportError(QStringLiteral("Cannot open %1: no program to show it could be started.")
                         .arg(url.toDisplayString()));
 }
 
@@ -108,10 +104,10 @@ void SystemDateTime(Launcher &l)
 {
     const auto command = SystemDateTimeCommand([&l](const QString &p) { return l.programExists(p); });
     if (!command)
-        reportError(QStringLiteral("The date and time settings cannot be opened: %1.")
+        ReportError(QStringLiteral("The date and time settings cannot be opened: %1.")
                         .arg(dateTimeProgramsMissing()));
     else if (!l.startDetached(command->program, command->arguments))
-        reportError(QStringLiteral("Cannot start %1.").arg(command->program));
+        ReportError(QStringLiteral("Cannot start %1.").arg(command->program));
 }
 
 void MinimizeAllWindows(WindowManager &manager)
