@@ -32,6 +32,8 @@
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
 #include "timesync/TimeSync.h"
+#include "tools/ui/DatesDiffWindow.h"
+#include "tools/ui/StopWatchWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -185,6 +187,13 @@ void TApplication::addWindows()
         });
         return nullptr;
     });
+    // The tools: each opening is a new window, run modally.
+    m_windows.add(
+        QString::fromLatin1(WindowName::Stopwatch), [] { return new TfrmTavrelStopWatch; },
+        TWindowHub::Modal);
+    m_windows.add(
+        QString::fromLatin1(WindowName::DatesDifference), [] { return new TfrmTavrelDatesDiff; },
+        TWindowHub::Modal);
 }
 
 void TApplication::loadData()
