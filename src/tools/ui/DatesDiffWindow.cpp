@@ -21,6 +21,7 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zt {
 
@@ -46,7 +47,6 @@ PanelWidget *header(QWidget *parent, const char *name, const QString &caption)
     auto *h = NamedControl<PanelWidget>(parent, name);
     h->setFixedHeight(kHeaderHeight);
     h->panel().setPanelType(ptHeader);
-    h->panel().setAlignment(taLeftJustify);
     h->panel().setCaption(caption);
     return h;
 }
@@ -110,6 +110,8 @@ TfrmTavrelDatesDiff::TfrmTavrelDatesDiff(QWidget *parent)
     const QDateTime now = clock().now();
     const QDateTime wall = WallTime(now.date(), now.time());
     setDates(wall, wall);
+    // The design's width, or more where the language's names need it.
+    resize(std::max(width(), kLeftWidth + listWidthNeeded() + 16), height());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -176,8 +178,8 @@ QWidget *TfrmTavrelDatesDiff::buildInformationPage()
     QHeaderView *columns = lvcStat->header();
     columns->setStretchLastSection(false);
     columns->setSectionResizeMode(0, QHeaderView::Stretch);
-    columns->setSectionResizeMode(1, QHeaderView::Fixed);
-    columns->resizeSection(1, kValueWidth);
+    columns->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    columns->setMinimumSectionSize(kValueWidth);
 
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 4, 2, 2);
@@ -203,37 +205,49 @@ QWidget *TfrmTavrelDatesDiff::buildCalculationPage()
     connect(cmdCalculation1, &QPushButton::clicked, this, &TfrmTavrelDatesDiff::calculateOffset);
     connect(cmdCalculation2, &QPushButton::clicked, this, &TfrmTavrelDatesDiff::calculateWeeks);
 
-    auto *first = new QGridLayout;
-    const std::pair<QSpinBox *, const char *> amounts[] = {{edYears, "Years"}, {edMonths, "Months"},
-        {edDays, "Days"}, {edHours, "Hours"}, {edMinutes, "Minutes"}, {edSeconds, "Seconds"}};
-    int row = 0;
+    // Both parts in one grid, so their labels and boxes line up.
+    auto *grid = new QGridLayout;
+    grid->addWidget(header(page, "pCalculation1", calculation + QStringLiteral(" 1 ")), 0, 0, 1, 3);
+    const std::pair<QSpinBox *, const char *> amounts[]
+        = {{edYears, "Years"}, {edMonths, "Months"}, {edDays, "Days"}, {edHours, "Hours"},
+            {edMinutes, "Minutes"}, {edSeconds, "Seconds"}, {edWeeks, "Weeks"}};
+    int row = 1;
     for (const auto &[spin, unit] : amounts) {
-        first->addWidget(unitLabel(page, unit), row, 0);
-        first->addWidget(spin, row, 1);
+        if (spin == edWeeks) {
+            grid->addWidget(cmdCalculation1, row++, 1);
+            grid->addWidget(
+                header(page, "pCalculation2", calculation + QStringLiteral(" 2 ")), row++, 0, 1, 3);
+        }
+        grid->addWidget(unitLabel(page, unit), row, 0);
+        grid->addWidget(spin, row++, 1);
         connect(spin, &QSpinBox::valueChanged, this, &TfrmTavrelDatesDiff::colourSpinBoxes);
-        ++row;
     }
-    first->addWidget(cmdCalculation1, row, 1);
-    first->setColumnStretch(2, 1);
-    auto *second = new QGridLayout;
-    second->addWidget(unitLabel(page, "Weeks"), 0, 0);
-    second->addWidget(edWeeks, 0, 1);
-    second->addWidget(cmdCalculation2, 1, 1);
-    second->setColumnStretch(2, 1);
-    connect(edWeeks, &QSpinBox::valueChanged, this, &TfrmTavrelDatesDiff::colourSpinBoxes);
-    // The labels of both parts line up.
-    const int labelWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("minutes")) + 16;
-    first->setColumnMinimumWidth(0, labelWidth);
-    second->setColumnMinimumWidth(0, labelWidth);
+    grid->addWidget(cmdCalculation2, row, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row + 1, 1);
 
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 4, 2, 2);
-    layout->addWidget(header(page, "pCalculation1", calculation + QStringLiteral(" 1 ")));
-    layout->addLayout(first);
-    layout->addWidget(header(page, "pCalculation2", calculation + QStringLiteral(" 2 ")));
-    layout->addLayout(second);
-    layout->addStretch();
+    layout->addLayout(grid);
     return page;
+}
+
+int TfrmTavrelDatesDiff::listWidthNeeded() const
+{
+    // Long day and month names and a long time, on both sides.
+    const QDateTime wide1 = WallTime(QDate(2025, 9, 24), QTime(22, 59, 59));
+    const QDateTime wide2 = WallTime(QDate(2027, 12, 22), QTime(23, 58, 58));
+    const QFontMetrics metrics(lvcStat->font());
+    int text = 0, value = kValueWidth;
+    for (const TDifferenceRow &row : DifferenceRows(wide1, wide2)) {
+        if (row.value.isEmpty())
+            continue;
+        text = std::max(text, metrics.horizontalAdvance(row.text));
+        value = std::max(value, metrics.horizontalAdvance(row.value));
+    }
+    const int padding = 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    const int chrome = 2 * lvcStat->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    return lvcStat->iconSize().width() + text + value + 2 * padding + chrome;
 }
 
 void TfrmTavrelDatesDiff::setDates(const QDateTime &date1, const QDateTime &date2)
@@ -276,6 +290,8 @@ void TfrmTavrelDatesDiff::fillList()
     for (const TDifferenceRow &row : DifferenceRows(m_date1, m_date2)) {
         auto *item = new QTreeWidgetItem(lvcStat, {row.text, row.value});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        // A row without a value has the whole width for its text.
+        item->setFirstColumnSpanned(row.value.isEmpty());
         if (row.image == TDifferenceRow::NoImage) {
             QFont bold = item->font(0);
             bold.setBold(true);

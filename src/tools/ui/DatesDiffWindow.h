@@ -42,6 +42,8 @@ private:
     QWidget *buildDateBox(int number, CalendarWidget **calendar, QTimeEdit **time);
     QWidget *buildInformationPage();
     QWidget *buildCalculationPage();
+    // The width the Information page needs to show its texts whole.
+    int listWidthNeeded() const;
     void colourSpinBoxes();
     void fillList();
     void calculateOffset();

@@ -219,7 +219,6 @@ QWidget *TfrmTavrelStopWatch::buildFontPage()
     auto *header = NamedControl<PanelWidget>(page, "pFontHeader");
     header->setFixedHeight(kHeaderHeight);
     header->panel().setPanelType(ptHeader);
-    header->panel().setAlignment(taLeftJustify);
     header->panel().setCaption(Lang("interface", "Font"));
 
     pFontColor = NamedControl<QToolButton>(page, "pFontColor");
