@@ -137,6 +137,8 @@ TfraOptions8::TfraOptions8(QWidget *parent)
     pFoot->setFrameShape(QFrame::StyledPanel);
 
     m_sample->setPanelType(ptTimer);
+    // The formats' light colours are made for a clock over the desktop: a dark sample shows them.
+    m_sample->setColor(RGBColor(48, 48, 48));
     pnlSample = new PanelWidget(this, std::unique_ptr<TTavrelPanel>(m_sample));
     pnlSample->setObjectName(QStringLiteral("pnlSample"));
     pnlSample->setMinimumHeight(40);

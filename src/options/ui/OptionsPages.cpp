@@ -249,35 +249,31 @@ TfraOptions4::TfraOptions4(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TfraOptions4"));
-    auto *layout = new QVBoxLayout(this);
-    auto *servers = new QFormLayout;
-    auto *account = new QFormLayout;
-    auto text = [&](QFormLayout *form, const char *name, const char *caption, QString TSettings::*field) {
+    // One form for both groups, so that their fields line up.
+    auto *form = new QFormLayout(this);
+    auto text = [&](const char *name, const char *caption, QString TSettings::*field) {
         auto *edit = NamedControl<QLineEdit>(this, name);
         form->addRow(Caption("mail", caption), edit);
         m_texts.push_back({edit, field});
         return edit;
     };
-    auto number = [&](QFormLayout *form, const char *name, const char *caption, int TSettings::*field) {
+    auto number = [&](const char *name, const char *caption, int TSettings::*field) {
         QSpinBox *box = SpinBox(this, name, INT_MIN, INT_MAX);
         form->addRow(Caption("mail", caption), box);
         m_numbers.push_back({box, field});
     };
-    layout->addWidget(BoldLabel(Caption("mail", "Mail Servers"), this));
-    text(servers, "cMailServerIn", "Incoming Mail Server", &TSettings::MailServerIn);
-    number(servers, "cMailPortIn", "Server In Port", &TSettings::MailPortIn);
-    text(servers, "cMailServerOut", "Outgoing Mail Server", &TSettings::MailServerOut);
-    number(servers, "cMailPortOut", "Server Out Port", &TSettings::MailPortOut);
-    number(servers, "cMailTimeOut", "Server Timeout", &TSettings::MailTimeOut);
-    layout->addLayout(servers);
-    layout->addSpacing(8);
-    layout->addWidget(BoldLabel(Caption("mail", "Mail Account"), this));
-    text(account, "cMailLogin", "Login", &TSettings::MailLogin);
-    text(account, "cMailPassword", "Password", &TSettings::MailPassword)->setEchoMode(QLineEdit::Password);
-    text(account, "cMailName", "User Name", &TSettings::MailName);
-    text(account, "cMailReply", "Email", &TSettings::MailReply);
-    layout->addLayout(account);
-    layout->addStretch();
+    form->addRow(BoldLabel(Caption("mail", "Mail Servers"), this));
+    text("cMailServerIn", "Incoming Mail Server", &TSettings::MailServerIn);
+    number("cMailPortIn", "Server In Port", &TSettings::MailPortIn);
+    text("cMailServerOut", "Outgoing Mail Server", &TSettings::MailServerOut);
+    number("cMailPortOut", "Server Out Port", &TSettings::MailPortOut);
+    number("cMailTimeOut", "Server Timeout", &TSettings::MailTimeOut);
+    form->addItem(new QSpacerItem(0, 8));
+    form->addRow(BoldLabel(Caption("mail", "Mail Account"), this));
+    text("cMailLogin", "Login", &TSettings::MailLogin);
+    text("cMailPassword", "Password", &TSettings::MailPassword)->setEchoMode(QLineEdit::Password);
+    text("cMailName", "User Name", &TSettings::MailName);
+    text("cMailReply", "Email", &TSettings::MailReply);
 }
 
 void TfraOptions4::load(const TOptions &o)
@@ -516,7 +512,8 @@ TfraOptions9::TfraOptions9(QWidget *parent)
         {"cTPToolTip", "Tooltip Interface", &TSettings::TPToolTip}};
     int r = 0;
     for (const Row &row : rows) {
-        QSpinBox *box = SpinBox(transparency, row.name, 0, 255, 5);
+        // A percentage: above 100 the window would be no more see-through than at 100.
+        QSpinBox *box = SpinBox(transparency, row.name, 0, 100, 5);
         form->addWidget(new QLabel(Caption("options", row.caption), transparency), r, 0);
         form->addWidget(box, r, 1);
         form->addWidget(new QLabel(QStringLiteral("%"), transparency), r, 2);
