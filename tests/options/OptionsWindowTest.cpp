@@ -178,6 +178,8 @@ TEST_F(OptionsWindowTest, ShellSwitchesStayButAreNotOffered)
     Options().HideClock = true;
     TfrmOptions window({});
     window.show();
+    // Without a language file too, the start entry is named as this desktop knows it.
+    EXPECT_EQ(child<QCheckBox>(window, "chkRunAtStart")->text(), QStringLiteral("Run at login"));
     for (const char *name :
         {"cShowContentWhenMove", "cHideSystray", "cHideClock", "cHideStart", "cHideTaskPanel"}) {
         QCheckBox *box = child<QCheckBox>(window, name);
