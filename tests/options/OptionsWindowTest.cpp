@@ -159,6 +159,20 @@ TEST_F(OptionsWindowTest, ClearingTheLogAsksAndCancelKeepsTheFile)
     TMessageBox::setNextAnswer(QMessageBox::NoButton);
 }
 
+TEST_F(OptionsWindowTest, ALongLogShowsItsLastMegabyteFromALineStart)
+{
+    QByteArray log;
+    for (int i = 0; log.size() < 3 << 20; ++i)
+        log += "15.12.2026 18:00:00  line " + QByteArray::number(i) + "\r\n";
+    data.dir().write(QStringLiteral("ztremind.log"), log);
+    TfrmOptions window({});
+    window.show();
+    const QString shown = child<QPlainTextEdit>(window, "mmLog")->toPlainText();
+    EXPECT_LE(shown.size(), 1 << 20);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("15.12.2026")));
+    EXPECT_TRUE(shown.trimmed().endsWith(QString::fromLatin1(log.trimmed().split('\n').last().trimmed())));
+}
+
 TEST_F(OptionsWindowTest, LogSwitchShowsTheButtonsAndMemoState)
 {
     TfrmOptions window({});

@@ -351,7 +351,17 @@ void TfraOptions5::reload()
     QFile file(Options().LogFile);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    mmLog->setPlainText(QString::fromLocal8Bit(file.readAll()));
+    // A log that has grown for years shows its most recent part, from a line's start.
+    constexpr qint64 kShownBytes = 1 << 20;
+    QByteArray text;
+    if (file.size() > kShownBytes) {
+        file.seek(file.size() - kShownBytes);
+        text = file.read(kShownBytes);
+        text.remove(0, text.indexOf('\n') + 1);
+    } else {
+        text = file.read(kShownBytes);
+    }
+    mmLog->setPlainText(QString::fromLocal8Bit(text));
     mmLog->moveCursor(QTextCursor::End);
 }
 
