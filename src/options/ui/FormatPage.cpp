@@ -12,6 +12,7 @@
 #include "options/FormatRows.h"
 #include "platform/Clock.h"
 
+#include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -106,9 +107,18 @@ void TReorderList::dropEvent(QDropEvent *event)
     }
     const QModelIndex target = indexAt(event->position().toPoint());
     moveSelectedBefore(target.isValid() ? target.row() : topLevelItemCount());
-    // The rows are already moved: the view must not remove the dragged ones again.
-    event->setDropAction(Qt::CopyAction);
     event->accept();
+}
+
+void TReorderList::startDrag(Qt::DropActions)
+{
+    // The drop moves the rows itself; the view's own drag would then remove them as well.
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(model()->mimeData(rows));
+    drag->exec(Qt::MoveAction);
 }
 
 TfraOptions8::TfraOptions8(QWidget *parent)

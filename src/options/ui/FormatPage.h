@@ -31,6 +31,7 @@ Q_SIGNALS:
     void rowsMoved();
 
 protected:
+    void startDrag(Qt::DropActions supportedActions) override;
     void dropEvent(QDropEvent *event) override;
 };
 
