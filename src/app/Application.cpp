@@ -14,6 +14,7 @@
 #include "core/ui/MessageBoxes.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
+#include "options/ui/OptionsWindow.h"
 #include "organiser/Birthdays.h"
 #include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
@@ -194,6 +195,24 @@ void TApplication::addWindows()
     m_windows.add(
         QString::fromLatin1(WindowName::DatesDifference), [] { return new TfrmTavrelDatesDiff; },
         TWindowHub::Modal);
+    m_windows.add(
+        QString::fromLatin1(WindowName::Options), [this] { return new TfrmOptions(optionsHooks()); },
+        TWindowHub::Modal);
+}
+
+// The options window changes the running clock only through these.
+TOptionsHooks TApplication::optionsHooks()
+{
+    TfrmMain *clock = m_clock.get();
+    TOptionsHooks hooks;
+    hooks.applySettings = [clock] {
+        LoadTheme();
+        ApplyTheme(clock->renderer());
+        clock->ApplyInterfaceSettings();
+    };
+    hooks.keepClockOnDesktop = [clock] { TfrmMain::KeepInScreen(clock); };
+    hooks.reloadLanguage = [] { LoadLanguage(); };
+    return hooks;
 }
 
 void TApplication::loadData()
