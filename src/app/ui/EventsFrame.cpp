@@ -63,9 +63,9 @@ TfrmFrame1::TfrmFrame1(TMyEvents &events, const QString &eventsFile, QWidget *pa
     header->setSectionResizeMode(ColAction, QHeaderView::Stretch);
     header->setSectionsClickable(true);
     lvcEvents->setColumnWidth(ColName, 255);
-    // A date needs more than the design's 80 pixels in a large font.
-    lvcEvents->setColumnWidth(
-        ColDate, qMax(80, fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 16));
+    // A long date of the user's format needs more than the design's 80 pixels in a large font.
+    const QString longDate = TDateTimeText().formatDate(QDate(2000, 12, 28));
+    lvcEvents->setColumnWidth(ColDate, qMax(80, fontMetrics().horizontalAdvance(longDate) + 16));
     lvcEvents->installEventFilter(this);
 
     mInfo->setEnabled(false);

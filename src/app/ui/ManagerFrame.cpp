@@ -21,8 +21,8 @@ TManagerFrame::TManagerFrame(const char *name, const QString &header, QWidget *p
     pHeader->setFont(font);
     pHeader->setFrameShape(QFrame::StyledPanel);
     pHeader->setMargin(4);
-    pHeader->setBackgroundRole(QPalette::Mid);
-    pHeader->setForegroundRole(QPalette::Light);
+    pHeader->setBackgroundRole(QPalette::Highlight);
+    pHeader->setForegroundRole(QPalette::HighlightedText);
     pHeader->setAutoFillBackground(true);
 
     auto *layout = new QVBoxLayout(this);
