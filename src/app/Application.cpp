@@ -182,8 +182,7 @@ void TApplication::addWindows()
 {
     m_windows.add(
         QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
-    m_windows.add(
-        QString::fromLatin1(WindowName::Events), [] { return new TfrmTask; }, TWindowHub::Modal);
+    AddEventsManager(m_windows);
     m_windows.add(QString::fromLatin1(WindowName::Birthdays), [this]() -> QWidget * {
         ShowBirthdays(*m_reminders, [](const QString &text, const QString &caption) {
             TMessageBox::information(nullptr, caption, text);

@@ -6,6 +6,9 @@
 #include "app/ui/StickersFrame.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
+#include "core/ui/DataModule.h"
+#include "core/ui/MenuCommands.h"
+#include "core/ui/WindowHub.h"
 #include "organiser/Categories.h"
 #include "organiser/Contacts.h"
 #include "organiser/Notes.h"
@@ -14,6 +17,7 @@
 #include "scheduler/MyEvents.h"
 #include "support/Fakes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -215,4 +220,35 @@ TEST_F(Manager, ANotesFileThatCannotBeReadIsToldAndNotWrittenOver)
     }
     EXPECT_EQ(errors.texts.size(), 1) << "the load's error only: no save was tried";
     EXPECT_TRUE(QFileInfo(o().NotesFile).isDir());
+}
+
+TEST_F(Manager, TheTrayItemOpensTheManagerAndASecondRequestRaisesTheOpenOne)
+{
+    TDM dm;
+    TWindowHub hub;
+    AddEventsManager(hub, [](TfrmTask &w) { w.passKdf = TPassKdfParams::Lowest(); });
+    test::FakeLauncher launcher;
+    test::FakeWindowManager windowManager;
+    ConnectMenuCommands(dm, hub, launcher, windowManager);
+    ASSERT_TRUE(dm.mnuTask->isEnabled());
+
+    QWidget *first = nullptr, *second = nullptr;
+    int managers = 0;
+    bool isManager = false;
+    QTimer::singleShot(0, [&] {
+        first = hub.window(QStringLiteral("events"));
+        isManager = qobject_cast<TfrmTask *>(first) != nullptr;
+        dm.mnuTask->trigger();
+        second = hub.window(QStringLiteral("events"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            managers += qobject_cast<TfrmTask *>(w) != nullptr;
+        if (auto *w = qobject_cast<QDialog *>(first))
+            w->reject();
+    });
+    dm.mnuTask->trigger();
+
+    EXPECT_TRUE(isManager);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(managers, 1);
+    EXPECT_EQ(hub.window(QStringLiteral("events")), nullptr) << "gone once closed";
 }

@@ -10,6 +10,7 @@
 #include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/WindowHub.h"
 #include "organiser/Categories.h"
 #include "organiser/Contacts.h"
 #include "organiser/Notes.h"
@@ -211,6 +212,19 @@ void TfrmTask::saveOnClose()
     } catch (const Error &) {
         // The last selections are a convenience; the settings file stays as it was.
     }
+}
+
+void AddEventsManager(TWindowHub &hub, std::function<void(TfrmTask &)> prepare)
+{
+    hub.add(
+        QString::fromLatin1(WindowName::Events),
+        [prepare = std::move(prepare)]() -> QWidget * {
+            auto *window = new TfrmTask;
+            if (prepare)
+                prepare(*window);
+            return window;
+        },
+        TWindowHub::Modal);
 }
 
 } // namespace zt

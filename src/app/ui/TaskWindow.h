@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -13,6 +14,7 @@ class QToolButton;
 namespace zt {
 
 class TManagerFrame;
+class TWindowHub;
 class TMyCategory;
 class TMyContact;
 class TMyEvents;
@@ -82,5 +84,10 @@ private:
     QList<QToolButton *> m_pageButtons;
     bool m_saved = false;
 };
+
+// Makes the events manager the hub's window "events", run modally: the tray's "Events Manager"
+// and the clock's double click open it, and a second request raises the open one. prepare, when
+// given, finishes each new window (the program hands the events page its editor there).
+void AddEventsManager(TWindowHub &hub, std::function<void(TfrmTask &)> prepare = {});
 
 } // namespace zt
