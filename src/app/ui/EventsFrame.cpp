@@ -36,14 +36,14 @@ const QColor kEvenRow(0xF6, 0xF6, 0xF6); // light grey, every other row from the
 
 TfrmFrame1::TfrmFrame1(TMyEvents &events, const QString &eventsFile, QWidget *parent)
     : TManagerFrame("frmFrame1", Lang("events", "Events"), parent)
-    , cmdFresh(toolButton("cmdFresh", Lang("actions", "Refresh"),
-          ThemeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload)))
-    , cmdAdd(toolButton("cmdAdd", Lang("actions", "Add"),
-          ThemeIcon(QStringLiteral("list-add"), QLatin1Char('+'), Qt::darkGreen)))
-    , cmdEdit(toolButton("cmdEdit", Lang("actions", "Edit"),
-          ThemeIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView)))
-    , cmdDelete(toolButton("cmdDelete", Lang("actions", "Delete"),
-          ThemeIcon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon)))
+    , cmdFresh(toolButton(
+          "cmdFresh", Lang("actions", "Refresh"), ThemeIcon("view-refresh", QStyle::SP_BrowserReload)))
+    , cmdAdd(toolButton(
+          "cmdAdd", Lang("actions", "Add"), ThemeIcon("list-add", QLatin1Char('+'), Qt::darkGreen)))
+    , cmdEdit(toolButton(
+          "cmdEdit", Lang("actions", "Edit"), ThemeIcon("document-edit", QStyle::SP_FileDialogDetailedView)))
+    , cmdDelete(
+          toolButton("cmdDelete", Lang("actions", "Delete"), ThemeIcon("edit-delete", QStyle::SP_TrashIcon)))
     , lvcEvents(NamedControl<QTableWidget>(this, "lvcEvents", 0, 3))
     , pFoot(footer())
     , mInfo(NamedControl<QPlainTextEdit>(this, "mInfo"))

@@ -24,16 +24,16 @@ namespace zt {
 
 TfrmFrame4::TfrmFrame4(TMyNotes &notes, const QString &notesFile, QWidget *parent)
     : TManagerFrame("frmFrame4", QStringLiteral("MY NOTES"), parent)
-    , cmdAdd(toolButton("cmdAdd", Lang("actions", "Add"),
-          ThemeIcon(QStringLiteral("list-add"), QLatin1Char('+'), Qt::darkGreen)))
+    , cmdAdd(toolButton(
+          "cmdAdd", Lang("actions", "Add"), ThemeIcon("list-add", QLatin1Char('+'), Qt::darkGreen)))
     , cmdAddSub(toolButton("cmdAddSub", Lang("actions", "Add sub"),
-          ThemeIcon(QStringLiteral("format-indent-more"), QLatin1Char('>'), Qt::darkCyan)))
-    , cmdEdit(toolButton("cmdEdit", Lang("actions", "Edit"),
-          ThemeIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView)))
-    , cmdDelete(toolButton("cmdDelete", Lang("actions", "Delete"),
-          ThemeIcon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon)))
+          ThemeIcon("format-indent-more", QLatin1Char('>'), Qt::darkCyan)))
+    , cmdEdit(toolButton(
+          "cmdEdit", Lang("actions", "Edit"), ThemeIcon("document-edit", QStyle::SP_FileDialogDetailedView)))
+    , cmdDelete(
+          toolButton("cmdDelete", Lang("actions", "Delete"), ThemeIcon("edit-delete", QStyle::SP_TrashIcon)))
     , cmdDeleteAll(toolButton("cmdDeleteAll", Lang("actions", "Delete All"),
-          ThemeIcon(QStringLiteral("edit-clear-all"), QStyle::SP_DialogDiscardButton)))
+          ThemeIcon("edit-clear-all", QStyle::SP_DialogDiscardButton)))
     , ctvNotes(NamedControl<QTreeWidget>(this, "ctvNotes"))
     , pFoot(footer())
     , splNotes(NamedControl<QSplitter>(this, "splNotes", Qt::Vertical))

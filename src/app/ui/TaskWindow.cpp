@@ -106,15 +106,15 @@ void TfrmTask::buildFrames(TMyEvents &events, TMyStickers &stickers)
     };
     const PageButton pages[] = {
         {cmdo1, "cmdo1", Lang("events", "Events"), frame1,
-            ThemeIcon(QStringLiteral("x-office-calendar"), QLatin1Char('E'), QColor(0x1565c0))},
+            ThemeIcon("x-office-calendar", QLatin1Char('E'), QColor(0x1565c0))},
         {cmdo3, "cmdo3", Lang("events", "Stickers"), frame3,
-            ThemeIcon(QStringLiteral("accessories-text-editor"), QLatin1Char('S'), QColor(0xf9a825))},
+            ThemeIcon("accessories-text-editor", QLatin1Char('S'), QColor(0xf9a825))},
         {cmdo4, "cmdo4", Lang("events", "Notes"), frame4,
-            ThemeIcon(QStringLiteral("text-x-generic"), QLatin1Char('N'), QColor(0x2e7d32))},
+            ThemeIcon("text-x-generic", QLatin1Char('N'), QColor(0x2e7d32))},
         {cmdo5, "cmdo5", Lang("events", "Contacts"), frame6,
-            ThemeIcon(QStringLiteral("x-office-address-book"), QLatin1Char('C'), QColor(0x6a1b9a))},
+            ThemeIcon("x-office-address-book", QLatin1Char('C'), QColor(0x6a1b9a))},
         {cmdo7, "cmdo7", QStringLiteral("Passwords"), frame7,
-            ThemeIcon(QStringLiteral("dialog-password"), QLatin1Char('P'), QColor(0xc62828))},
+            ThemeIcon("dialog-password", QLatin1Char('P'), QColor(0xc62828))},
     };
 
     auto *bar = NamedControl<QFrame>(this, "pLeft");

@@ -30,15 +30,15 @@ QIcon DrawnIcon(QChar letter, const QColor &colour)
     return icon;
 }
 
-QIcon ThemeIcon(const QString &name, QStyle::StandardPixmap fallback)
+QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback)
 {
-    const QIcon themed = QIcon::fromTheme(name);
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
     return themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed;
 }
 
-QIcon ThemeIcon(const QString &name, QChar letter, const QColor &colour)
+QIcon ThemeIcon(const char *name, QChar letter, const QColor &colour)
 {
-    const QIcon themed = QIcon::fromTheme(name);
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
     return themed.isNull() ? DrawnIcon(letter, colour) : themed;
 }
 

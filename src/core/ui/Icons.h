@@ -3,7 +3,6 @@
 #include <QChar>
 #include <QColor>
 #include <QIcon>
-#include <QString>
 #include <QStyle>
 
 namespace zt {
@@ -13,8 +12,8 @@ namespace zt {
 QIcon DrawnIcon(QChar letter, const QColor &colour);
 
 // The icon of the desktop's theme by its freedesktop name, else the style's standard icon.
-QIcon ThemeIcon(const QString &name, QStyle::StandardPixmap fallback);
+QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback);
 // The icon of the desktop's theme by its freedesktop name, else the drawn badge.
-QIcon ThemeIcon(const QString &name, QChar letter, const QColor &colour);
+QIcon ThemeIcon(const char *name, QChar letter, const QColor &colour);
 
 } // namespace zt

@@ -35,12 +35,12 @@ QIcon EventActionIcon(int actionIndex)
     if (actionIndex < 0 || actionIndex >= int(std::size(kPictures)))
         return InactiveEventIcon();
     const ActionPicture &p = kPictures[actionIndex];
-    return ThemeIcon(QString::fromLatin1(p.themeName), QLatin1Char(p.letter), QColor(p.colour));
+    return ThemeIcon(p.themeName, QLatin1Char(p.letter), QColor(p.colour));
 }
 
 QIcon InactiveEventIcon()
 {
-    return ThemeIcon(QStringLiteral("media-playback-pause"), QLatin1Char('-'), QColor(0x80, 0x80, 0x80));
+    return ThemeIcon("media-playback-pause", QLatin1Char('-'), QColor(0x80, 0x80, 0x80));
 }
 
 } // namespace zt
