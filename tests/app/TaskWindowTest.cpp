@@ -82,7 +82,9 @@ protected:
 TEST_F(Manager, OpensOnTheEventsPageWithTheCollectionsLoaded)
 {
     events.Add().Name = QStringLiteral("an event");
+    o().GridLines = true;
     const auto w = open();
+    EXPECT_TRUE(w->frame1->lvcEvents->showGrid());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Events Manager"));
     EXPECT_EQ(w->currentPage(), TfrmTask::PageEvents);
     EXPECT_EQ(pressedButtons(*w), QStringList {"cmdo1"});
