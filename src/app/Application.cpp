@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "app/ui/TaskWindow.h"
 #include "clock/Theme.h"
 #include "clock/ui/MainWindow.h"
 #include "core/DataFolder.h"
@@ -182,6 +183,7 @@ void TApplication::addWindows()
 {
     m_windows.add(
         QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
+    AddEventsManager(m_windows);
     m_windows.add(QString::fromLatin1(WindowName::Birthdays), [this]() -> QWidget * {
         ShowBirthdays(*m_reminders, [](const QString &text, const QString &caption) {
             TMessageBox::information(nullptr, caption, text);

@@ -6,11 +6,6 @@
 
 namespace zt {
 
-QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
-}
-
 QIcon SignIcon(const char *name, bool plus)
 {
     const QString themeName = QString::fromLatin1(name);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/ui/Icons.h"
+
 #include <QIcon>
-#include <QStyle>
 
 namespace zt {
 
-// The desktop theme's icon of that name, else the style's own.
-QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback);
-// The theme's icon, else a small drawn plus or minus sign.
+// The theme's icon, else a small drawn plus or minus sign. (ThemeIcon, for any other command, is
+// core/ui/Icons.h's.)
 QIcon SignIcon(const char *name, bool plus);
 
 } // namespace zt
