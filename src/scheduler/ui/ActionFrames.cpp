@@ -590,7 +590,11 @@ TfraTavrelFE5::TfraTavrelFE5(QWidget *parent)
     form->addRow(label(this, QStringLiteral("Connection"), x4p1), x4p1);
     form->addRow(label(this, QStringLiteral("Number"), x4p2), x4p2);
     form->addRow(QString(), x4p3);
-    form->addRow(label(this, QStringLiteral("Disconnect"), cDisconnect), cDisconnect);
+    auto *disconnect = new QHBoxLayout;
+    disconnect->addWidget(cDisconnect);
+    disconnect->addWidget(new QLabel(Lang("datetime", "Seconds").toLower(), this));
+    disconnect->addStretch();
+    form->addRow(label(this, QStringLiteral("Disconnect"), cDisconnect), disconnect);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdConnectionsConfig);
     buttons->addWidget(cmdModemSettings);

@@ -60,6 +60,15 @@ QTime wholeSeconds(const QTime &t)
     return QTime(t.hour(), t.minute(), t.second());
 }
 
+// A date field with its calendar, showing the year in full as the events file does.
+QDateEdit *dateField(QWidget *parent, const char *name)
+{
+    auto *edit = NamedControl<QDateEdit>(parent, name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(TDateTimeText().dateFormat());
+    return edit;
+}
+
 // The button beside a date or time field that opens its menu.
 QToolButton *menuButton(QWidget *parent, const char *name, QMenu *menu)
 {
@@ -197,8 +206,7 @@ QWidget *TfrmTavrelEventDetails::schedulePage()
     pmDate = NamedControl<QMenu>(this, "pmDate");
     pmTime = NamedControl<QMenu>(this, "pmTime");
     pmDates = NamedControl<QMenu>(this, "pmDates");
-    edDate = NamedControl<QDateEdit>(pnBegin, "edDate");
-    edDate->setCalendarPopup(true);
+    edDate = dateField(pnBegin, "edDate");
     cmdDateMenu = menuButton(pnBegin, "cmdDateMenu", pmDate);
     edTime = NamedControl<QTimeEdit>(pnBegin, "edTime");
     edTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -217,8 +225,7 @@ QWidget *TfrmTavrelEventDetails::schedulePage()
     edTimes->setRange(1, 100000);
     edTimes->setValue(10);
     rbAfterDate = NamedControl<QRadioButton>(pnEnd, "rbAfterDate", QStringLiteral("End date"));
-    edDates = NamedControl<QDateEdit>(pnEnd, "edDates");
-    edDates->setCalendarPopup(true);
+    edDates = dateField(pnEnd, "edDates");
     cmdDatesMenu = menuButton(pnEnd, "cmdDatesMenu", pmDates);
     auto *end = new QGridLayout(pnEnd);
     end->addWidget(rbAfterTime, 0, 0);
@@ -247,8 +254,7 @@ QWidget *TfrmTavrelEventDetails::intervalPage()
     auto *p = pnDetails;
     cTime = NamedControl<QTimeEdit>(p, "cTime");
     cTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    cDate = NamedControl<QDateEdit>(p, "cDate");
-    cDate->setCalendarPopup(true);
+    cDate = dateField(p, "cDate");
     cMinute = NamedControl<QComboBox>(p, "cMinute");
     cMinute->addItems(latin1List(kMinuteSteps));
     cMinuteSpin = NamedControl<QSpinBox>(p, "cMinuteSpin");
