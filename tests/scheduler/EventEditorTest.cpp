@@ -5,6 +5,7 @@
 #include "scheduler/Scheduler.h"
 #include "scheduler/ui/ActionFrames.h"
 #include "scheduler/ui/EventDetails.h"
+#include "scheduler/ui/TextEditDialog.h"
 #include "support/Fakes.h"
 
 #include <QAction>
@@ -596,4 +597,68 @@ TEST_F(EventEditor, AFailedSaveIsReported)
     d.cmdSave->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(errors.texts.size(), 1);
+}
+
+TEST_F(EventEditor, OpeningShowsTheSchedulesInputs)
+{
+    struct Case {
+        int type;
+        const char *patterns; // Year Month Day Hour Minute Second Days
+        std::function<void(TfrmTavrelEventDetails &)> check;
+    };
+    const Case cases[] = {
+        {stOnce, "2025 3 5 7 8 9 *",
+            [](TfrmTavrelEventDetails &d) {
+                EXPECT_EQ(d.cDate->date(), QDate(2025, 3, 5));
+                EXPECT_EQ(d.cTime->time(), QTime(7, 8, 9));
+            }},
+        {stMinutely, "* * * * */15 * *",
+            [](TfrmTavrelEventDetails &d) { EXPECT_EQ(d.cMinute->currentText(), QStringLiteral("15")); }},
+        {stHourly, "* * * */6 45 * *",
+            [](TfrmTavrelEventDetails &d) {
+                EXPECT_EQ(d.cHours->currentText(), QStringLiteral("6"));
+                EXPECT_EQ(d.cMinuteSpin->value(), 45);
+            }},
+        {stDaily, "* * * 18 0 0 135",
+            [](TfrmTavrelEventDetails &d) {
+                QString ticked;
+                for (int i = 0; i < 7; ++i)
+                    ticked += d.chkD[size_t(i)]->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+                EXPECT_EQ(ticked, QStringLiteral("x-x-x--"));
+                EXPECT_EQ(d.cTime->time(), QTime(18, 0));
+            }},
+        {stWeekly, "* * * 12 30 0 2",
+            [](TfrmTavrelEventDetails &d) { EXPECT_EQ(d.cDays->currentText(), QStringLiteral("Tuesday")); }},
+        {stMonthly, "* * 31 8 0 0 *",
+            [](TfrmTavrelEventDetails &d) { EXPECT_EQ(d.cMonthSpin->value(), 31); }},
+        {stAnnually, "* 2 29 8 0 0 *",
+            [](TfrmTavrelEventDetails &d) { EXPECT_EQ(d.cDate->date(), QDate(2024, 2, 29)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        events.Clear();
+        TMyEvent &e = addEvent();
+        const QStringList p = QString::fromLatin1(c.patterns).split(QLatin1Char(' '));
+        e.EventSchIndex = c.type;
+        e.Year = p[0], e.Month = p[1], e.Day = p[2], e.Hour = p[3], e.Minute = p[4], e.Second = p[5];
+        e.Days = p[6];
+        auto d = editor(events.IDOf(0));
+        EXPECT_EQ(d->EventSchIndex->currentIndex(), c.type);
+        c.check(*d);
+    }
+}
+
+TEST(TextEditor, EnterSavesEscapeClosesShiftEnterBreaksTheLine)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        TfrmTavrelEdit editor;
+        editor.show();
+        QTest::keyClicks(editor.edMemo, QStringLiteral("a"));
+        QTest::keyClick(editor.edMemo, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(editor.edMemo, QStringLiteral("b"));
+        EXPECT_TRUE(editor.isVisible());
+        QTest::keyClick(editor.edMemo, key);
+        EXPECT_EQ(editor.result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(editor.edMemo->toPlainText(), QStringLiteral("a\nb"));
+    }
 }
