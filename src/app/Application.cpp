@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "app/ui/EventsFrame.h"
 #include "app/ui/TaskWindow.h"
 #include "clock/Theme.h"
 #include "clock/ui/MainWindow.h"
@@ -31,6 +32,7 @@
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/ui/ActionExecutor.h"
+#include "scheduler/ui/EventDetails.h"
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
 #include "timesync/TimeSync.h"
@@ -183,7 +185,7 @@ void TApplication::addWindows()
 {
     m_windows.add(
         QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
-    AddEventsManager(m_windows);
+    AddEventsManager(m_windows, [](TfrmTask &manager) { manager.frame1->editEvent = RunEventEditor; });
     m_windows.add(QString::fromLatin1(WindowName::Birthdays), [this]() -> QWidget * {
         ShowBirthdays(*m_reminders, [](const QString &text, const QString &caption) {
             TMessageBox::information(nullptr, caption, text);
