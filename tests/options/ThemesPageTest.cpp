@@ -163,7 +163,6 @@ TEST_F(ThemesPage, AddOpensTheEditorUnderTheNewName)
     Options().Theme = QStringLiteral("default");
     page.load(Options());
     page.askName = [](const QString &initial) { return initial; }; // Cancel gives the initial text
-    QDir(data.dir().path()).rmdir(QStringLiteral("themes")); // fails while it holds a file
     QTest::mouseClick(page.cmdAdd, Qt::LeftButton);
     EXPECT_EQ(edited, QStringList({"defaultNew"}));
     EXPECT_EQ(Options().Theme, QStringLiteral("defaultNew"));

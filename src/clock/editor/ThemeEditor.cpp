@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -139,6 +140,9 @@ TTavrelThemeEditor::TTavrelThemeEditor(QWidget *parent)
     };
 
     pcTheme->setDocumentMode(true);
+    // Every tab's name stays whole; the window grows rather than scroll its tabs.
+    pcTheme->setUsesScrollButtons(false);
+    pcTheme->tabBar()->setElideMode(Qt::ElideNone);
     pcTheme->addTab(buildTypeTab(), caption("Type"));
     pcTheme->addTab(buildFontTab(), caption("Font"));
     pcTheme->addTab(buildDigitalTab(), caption("Digital Clock"));
@@ -179,6 +183,7 @@ QSpinBox *TTavrelThemeEditor::spin(const char *name, qint32 TThemeValues::*field
 {
     auto *s = NamedControl<QSpinBox>(this, name);
     s->setRange(low, high);
+    s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_loads.push_back([this, s, field] { s->setValue(m_values.*field); });
     m_stores.push_back([this, s, field] { m_values.*field = s->value(); });
     connect(s, &QSpinBox::valueChanged, this, &TTavrelThemeEditor::UpdateControls);
@@ -701,6 +706,9 @@ void TTavrelThemeEditor::UpdateControls()
     fontLook.Font = m_font;
     fontLook.Font.color = ThemeTxtFontColor->color();
     fontLook.Caption = m_font.name + QStringLiteral(", ") + QString::number(std::abs(m_font.size));
+    // A light font is shown on a dark ground and a dark one on white, so the sample can be read.
+    const QColor ink = ToQColor(fontLook.Font.color);
+    fontLook.Color = ink.lightness() > 150 ? RGBColor(0x40, 0x40, 0x40) : clWhite;
     ThemeTxtFontSample->panel().setLook(fontLook);
 
     cmdMakeCircle->setVisible(rounded);
