@@ -9,6 +9,7 @@
 #include "core/ui/MessageBoxes.h"
 #include "support/Fakes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -132,6 +134,35 @@ TEST(FormatLineEditor, SwatchRecoloursSaveHandsBackCloseDoesNot)
     form.cEditLine->setText(QStringLiteral("changed"));
     QTest::keyClick(form.cEditLine, Qt::Key_Escape);
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// The modal run: only a changed text that was saved comes back.
+TEST(FormatLineEditor, EditFormatLineReturnsTrueOnlyForASavedChange)
+{
+    const struct {
+        const char *typed; // nullptr: the text stays
+        bool save;
+        bool changed;
+        const char *line;
+    } cases[] = {
+        {"|#FF0000dd|", true, true, "|#FF0000dd|"},
+        {nullptr, true, false, "dd"},
+        {"|#FF0000dd|", false, false, "dd"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "unchanged");
+        QString line = QStringLiteral("dd");
+        QTimer::singleShot(0, [&] {
+            auto *form = qobject_cast<TfrmTavrelThemeForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->line(), QStringLiteral("dd"));
+            if (c.typed)
+                form->cEditLine->setText(QString::fromLatin1(c.typed));
+            (c.save ? form->cmdSave : form->cmdClose)->click();
+        });
+        EXPECT_EQ(EditFormatLine(nullptr, line), c.changed);
+        EXPECT_EQ(line, QString::fromLatin1(c.line));
+    }
 }
 
 namespace {

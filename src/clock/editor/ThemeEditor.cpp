@@ -352,7 +352,8 @@ QWidget *TTavrelThemeEditor::buildDigitalTab()
     bkGrid->addWidget(label(caption("Light Color"), ThemeBkLightColor), 0, 0);
     bkGrid->addWidget(ThemeBkLightColor, 0, 1);
     bkGrid->addWidget(cmdThemeBkColorSwap, 0, 2, 2, 1);
-    bkGrid->addWidget(label(caption("Dark Color"), ThemeBkShadowColor), 1, 0);
+    lblThemeBkShadowColor = label(caption("Dark Color"), ThemeBkShadowColor);
+    bkGrid->addWidget(lblThemeBkShadowColor, 1, 0);
     bkGrid->addWidget(ThemeBkShadowColor, 1, 1);
     auto *background = newGrid();
     addRow(background, 0, caption("Background"), ThemeBkType);
@@ -688,9 +689,7 @@ void TTavrelThemeEditor::UpdateControls()
     lblThemeBkSample->setVisible(colours);
     cmdThemeBkColorSwap->setVisible(bk != 1);
     ThemeBkShadowColor->setVisible(bk != 1);
-    if (QWidget *darkLabel
-        = static_cast<QGridLayout *>(grpBkColors->layout())->itemAtPosition(1, 0)->widget())
-        darkLabel->setVisible(bk != 1);
+    lblThemeBkShadowColor->setVisible(bk != 1);
     cmdBitmapFit->setVisible(bk == 8);
 
     static constexpr TPanelBorderShape kShapes[]

@@ -75,7 +75,7 @@ public:
     TColorSwatch *ThemeBkLightColor, *ThemeBkShadowColor, *ThemeBrdLightColor, *ThemeBrdShadowColor;
     QToolButton *cmdThemeBkColorSwap, *cmdThemeBrdColorSwap, *cmdMakeCircle, *cmdBitmapFit;
     PanelWidget *pnThemeBkSample;
-    QLabel *lblThemeBkSample;
+    QLabel *lblThemeBkSample, *lblThemeBkShadowColor;
     QSpinBox *ThemeBrdWidth, *ThemeBrdRoundX, *ThemeBrdRoundY, *ThemeTxtOffsetX, *ThemeTxtOffsetY;
     QCheckBox *ThemeBrdRound;
     QSpinBox *cCanvasWidth, *cCanvasHeight;
