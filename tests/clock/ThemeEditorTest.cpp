@@ -174,6 +174,7 @@ struct ThemeEditor : ::testing::Test {
 
     TThemeValues m_saved = ThemeValues();
     test::TestData data;
+    test::ErrorCapture errors;
 };
 
 } // namespace
@@ -409,4 +410,19 @@ TEST_F(ThemeEditor, ValuesRoundTripThroughTheControlsAndFontButtons)
     QTest::mouseClick(editor.ThemeTxtFont, Qt::LeftButton);
     editor.StoreControls();
     EXPECT_EQ(editor.values().txtfnt, QStringLiteral("Serif|12|clBlue|i"));
+}
+
+TEST_F(ThemeEditor, ApplyThatCannotSaveTellsAndStillApplies)
+{
+    data.dir().write(QStringLiteral("themes"), "a file where the folder belongs");
+    ThemeValues() = TThemeValues();
+    TTavrelThemeEditor editor;
+    int applied = 0;
+    editor.applyTheme = [&] { ++applied; };
+    editor.cmdTypeAnalog->click();
+    EXPECT_FALSE(editor.apply());
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(ThemeValues().clocktype);
+    ASSERT_EQ(errors.texts.size(), 1);
+    EXPECT_TRUE(errors.texts[0].contains(QLatin1String("mine.ztth"))) << errors.texts[0].toStdString();
 }

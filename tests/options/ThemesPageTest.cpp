@@ -56,6 +56,7 @@ struct ThemesPage : ::testing::Test {
     QApplication &app = test::app(); // before the page
     TThemeValues m_saved = ThemeValues();
     test::TestData data;
+    test::ErrorCapture errors; // a damaged or missing theme is told here
     TfraOptions7 page;
     QStringList applied, edited;
 };
@@ -89,6 +90,7 @@ TEST_F(ThemesPage, ListsSizesSelectsTheCurrentThemeIgnoringCase)
     EXPECT_TRUE(page.cmdDelete->isEnabled());
     EXPECT_EQ(Options().Theme, QStringLiteral("Default"));
     EXPECT_EQ(foot(), QStringLiteral("Default"));
+    EXPECT_EQ(errors.texts.size(), 1); // 1536 bytes of nothing are no theme
 
     // Without a theme of that very name, its namesake in another case is selected.
     QFile::remove(data.dir().file(QStringLiteral("bin/themes/default.ztth")));
@@ -116,7 +118,7 @@ TEST_F(ThemesPage, OneClickLoadsAndAppliesTheTheme)
     EXPECT_EQ(o.Theme, QStringLiteral("round"));
 
     // A theme whose file has gone keeps the values and is applied all the same.
-    test::ErrorCapture errors;
+    errors.texts.clear();
     QFile::remove(ThemeFileName(QStringLiteral("digital")));
     click(0);
     EXPECT_EQ(Options().Theme, QStringLiteral("digital"));
