@@ -14,6 +14,7 @@
 #include "core/ui/MessageBoxes.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
+#include "options/ui/OptionsWindow.h"
 #include "organiser/Birthdays.h"
 #include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
@@ -32,6 +33,8 @@
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
 #include "timesync/TimeSync.h"
+#include "tools/ui/DatesDiffWindow.h"
+#include "tools/ui/StopWatchWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -185,6 +188,32 @@ void TApplication::addWindows()
         });
         return nullptr;
     });
+    // The tools: each opening is a new window, run modally.
+    m_windows.add(
+        QString::fromLatin1(WindowName::Stopwatch), [] { return new TfrmTavrelStopWatch; },
+        TWindowHub::Modal);
+    m_windows.add(
+        QString::fromLatin1(WindowName::DatesDifference), [] { return new TfrmTavrelDatesDiff; },
+        TWindowHub::Modal);
+    m_windows.add(
+        QString::fromLatin1(WindowName::Options), [this] { return new TfrmOptions(optionsHooks()); },
+        TWindowHub::Modal);
+}
+
+// The options window changes the running clock only through these.
+TOptionsHooks TApplication::optionsHooks()
+{
+    TfrmMain *clock = m_clock.get();
+    TOptionsHooks hooks;
+    hooks.applySettings = [clock] {
+        LoadTheme();
+        ApplyTheme(clock->renderer());
+        clock->ApplyInterfaceSettings();
+    };
+    hooks.keepClockOnDesktop = [clock] { TfrmMain::KeepInScreen(clock); };
+    hooks.reloadLanguage = [] { LoadLanguage(); };
+    hooks.applyTheme = [clock] { ApplyTheme(clock->renderer()); };
+    return hooks;
 }
 
 void TApplication::loadData()

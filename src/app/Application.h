@@ -18,6 +18,7 @@ class TfrmMain;
 class TScheduler;
 class TToDoAlarms;
 class TReminderWindows;
+struct TOptionsHooks;
 
 // The program's composition root: owns the platform services, the clock window, the data
 // module with its timers and menu, the window hub, the scheduler and the to-do alarms, and
@@ -43,6 +44,7 @@ private:
     void readSettings();
     void createShell();
     void addWindows();
+    TOptionsHooks optionsHooks();
     void loadData();
     void readBirthdays();
     void finishStartActions();

@@ -144,6 +144,9 @@ protected:
                 {"birthdays", "--dir", "nothere"}, {"birthdays", "--dir", d, "--today", "someday"}},
             {"passlist", {"passlist", "check", "list.ztf"}, {"passlist", "check", "nothere"}, {"passlist"},
                 {"lzw", "compress", "text.txt", "list.ztf"}},
+            {"datediff", {"datediff", kAt, kAt}, {}, {"datediff", kAt, "noon"}},
+            {"dateadd", {"dateadd", kAt, "--months", "1"}, {},
+                {"dateadd", kAt, "--weeks", "1", "--days", "2"}},
         };
     }
 
@@ -292,4 +295,54 @@ TEST_F(ZentickTool, ThemesListsTheUsersAndTheShippedThemes)
     std::sort(sorted.begin(), sorted.end(),
         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(names, sorted);
+}
+
+// The Information list as the dates difference window fills it, and Date 2 of its two
+// "Calculation" commands.
+TEST_F(ZentickTool, DatesDifferenceAndSumPrintWhatTheWindowShows)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    const Outcome diff
+        = runTool({"datediff", "2020-01-31 10:00:00", "2020-03-01 09:30:15"}, data.path(), env);
+    EXPECT_EQ(diff.code, 0) << diff.err.toStdString();
+    EXPECT_EQ(diff.out,
+        QStringLiteral("Date 1  ( Friday , January )\t1/31/20 10:00:00 AM\n"
+                       "Date 2  ( Sunday , March )\t3/1/20 9:30:15 AM\n"
+                       "\t\n"
+                       "Total:\t\n"
+                       "Years ( 2020 - 2020 )\t0\n"
+                       "Months ( January - March )\t1\n"
+                       "Weeks ( 5 - 9 ) \t4\n"
+                       "Days ( 31 - 01 )\t30\n"
+                       "Hours ( 10 - 09 )\t719\n"
+                       "Minutes ( 00 - 30 )\t43170\n"
+                       "Seconds ( 00 - 15 )\t2590215\n"
+                       "\t\n"
+                       "Time Difference:\t\n"
+                       "1 months 1 days\t\n"
+                       "1 hours 30 minutes 15 seconds\t\n"));
+
+    struct Case {
+        QStringList args;
+        const char *out; // nullptr: refused
+    };
+    const Case cases[] = {
+        {{"dateadd", "2024-01-31 10:00:00", "--months", "1"}, "2024-02-29 10:00:00\n"},
+        {{"dateadd", "2024-01-31 23:59:59", "--seconds", "1", "--months", "1"}, "2024-03-01 00:00:00\n"},
+        {{"dateadd", "2024-05-10 12:00:00", "--years", "-3", "--days", "-1", "--hours", "2"},
+            "2021-05-09 14:00:00\n"},
+        {{"dateadd", "2024-01-31 10:00:00", "--weeks", "2"}, "2024-02-14 10:00:00\n"},
+        {{"dateadd", "2024-01-31 10:00:00"}, "2024-01-31 10:00:00\n"},
+        {{"dateadd", "9999-12-31 10:00:00", "--days", "1"}, nullptr},
+        {{"dateadd", "2024-01-31 10:00:00", "--days", "1.5"}, nullptr},
+        {{"dateadd", "2024-01-31 10:00:00", "--years", "10000"}, nullptr},
+        {{"dateadd", "2024-02-30 10:00:00", "--days", "1"}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const Outcome r = runTool(c.args, data.path(), env);
+        EXPECT_EQ(r.code, c.out ? 0 : 2) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromLatin1(c.out ? c.out : ""));
+    }
 }

@@ -3,6 +3,7 @@
 #include "controls/ui/PanelWidget.h"
 #include "core/Options.h"
 #include "core/ui/MessageBoxes.h"
+#include "options/ui/OptionsWindow.h"
 #include "support/App.h"
 #include "support/Fakes.h"
 
@@ -211,4 +212,26 @@ TEST_F(ThemesPage, DeletingTheOnlyThemeLeavesAnEmptyListAndTheName)
     EXPECT_FALSE(page.cmdEdit->isEnabled());
     EXPECT_FALSE(page.cmdDelete->isEnabled());
     EXPECT_TRUE(applied.isEmpty());
+}
+
+// In the options window, a click on a theme reaches the running clock through the window's hook
+// at once, and neither Close nor Save undoes it.
+TEST_F(ThemesPage, TheOptionsWindowHandsTheClickToItsHook)
+{
+    writeTheme(QStringLiteral("round"), false);
+    Options().Theme = QStringLiteral("round");
+    writeTheme(QStringLiteral("aaa first"));
+    int hooked = 0;
+    TOptionsHooks hooks;
+    hooks.applyTheme = [&] { ++hooked; };
+    TfrmOptions window(hooks);
+    window.show();
+    auto *themes = window.findChild<TfraOptions7 *>(QStringLiteral("TfraOptions7"));
+    ASSERT_NE(themes, nullptr);
+    ASSERT_EQ(themes->themes().value(0).name, QStringLiteral("aaa first"));
+    themes->lvcThemes->selectRow(0);
+    EXPECT_EQ(hooked, 1);
+    EXPECT_EQ(Options().Theme, QStringLiteral("aaa first"));
+    window.reject();
+    EXPECT_EQ(Options().Theme, QStringLiteral("aaa first"));
 }

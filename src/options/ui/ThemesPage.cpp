@@ -1,8 +1,8 @@
 #include "options/ui/ThemesPage.h"
 
 #include "clock/Theme.h"
-#include "clock/editor/EditorControls.h"
 #include "clock/editor/ThemeEditor.h"
+#include "controls/ui/PanelWidget.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Options.h"
@@ -50,7 +50,6 @@ bool isFileName(const QString &name)
 
 TfraOptions7::TfraOptions7(QWidget *parent)
     : QWidget(parent)
-    , pnThemesHeader(HeaderBar(Lang("options", "Themes"), this))
     , pnThemesFoot(new PanelWidget(this))
     , cmdRefresh(toolButton(this, "cmdRefresh", Lang("actions", "Refresh"),
           themeIcon("view-refresh", QStyle::SP_BrowserReload, this)))
@@ -62,8 +61,7 @@ TfraOptions7::TfraOptions7(QWidget *parent)
           this, "cmdDelete", Lang("actions", "Delete"), themeIcon("edit-delete", QStyle::SP_TrashIcon, this)))
     , lvcThemes(NamedControl<QTableWidget>(this, "lvcThemes", 0, 2))
 {
-    setObjectName(QStringLiteral("fraOptions7"));
-    pnThemesHeader->setObjectName(QStringLiteral("pnThemesHeader"));
+    setObjectName(QStringLiteral("TfraOptions7"));
     pnThemesFoot->setObjectName(QStringLiteral("pnThemesFoot"));
     pnThemesFoot->panel().setAlignment(taRightJustify);
     pnThemesFoot->setFixedHeight(fontMetrics().height() + 6);
@@ -116,7 +114,6 @@ TfraOptions7::TfraOptions7(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(pnThemesHeader);
     layout->addLayout(tools);
     layout->addWidget(lvcThemes, 1);
     layout->addWidget(pnThemesFoot);

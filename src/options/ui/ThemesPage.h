@@ -54,7 +54,8 @@ public:
     // The selected row, -1 when none.
     int selectedRow() const;
 
-    PanelWidget *pnThemesHeader, *pnThemesFoot;
+    // The window frames the page with its caption; the foot bar is the page's own.
+    PanelWidget *pnThemesFoot;
     QToolButton *cmdRefresh, *cmdAdd, *cmdEdit, *cmdDelete;
     QTableWidget *lvcThemes;
 
