@@ -216,6 +216,7 @@ TOptionsHooks TApplication::optionsHooks()
     };
     hooks.keepClockOnDesktop = [clock] { TfrmMain::KeepInScreen(clock); };
     hooks.reloadLanguage = [] { LoadLanguage(); };
+    hooks.applyTheme = [clock] { ApplyTheme(clock->renderer()); };
     return hooks;
 }
 

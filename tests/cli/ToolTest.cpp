@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -137,6 +138,8 @@ protected:
             {"timeget", {"timeget", "127.0.0.1", "--port", server.port(), "--timeout", "10"},
                 {"timeget", "127.0.0.1", "--port", closedPort(), "--timeout", "10"}, {"timeget"}},
             {"todo", {"todo", "list", "--dir", d}, {"todo", "list", "--dir", "nothere"}, {"todo"}},
+            {"themes", {"themes", "list", "--dir", d}, {"themes", "list", "--dir", "nothere"},
+                {"themes", "list", "extra"}},
             {"birthdays", {"birthdays", "--dir", d, "--today", "2020-01-01"},
                 {"birthdays", "--dir", "nothere"}, {"birthdays", "--dir", d, "--today", "someday"}},
             {"passlist", {"passlist", "check", "list.ztf"}, {"passlist", "check", "nothere"}, {"passlist"},
@@ -264,6 +267,34 @@ TEST_F(ZentickTool, ThemeGenWritesTheShippedThemes)
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_TRUE(a.readAll() == b.readAll()) << name.toStdString() << " differs from theme-gen's";
     }
+}
+
+// The themes of the folder the settings name, with the page's size texts; the shipped ones
+// beside the tool come after in name order, except where the user has a theme of that name.
+TEST_F(ZentickTool, ThemesListsTheUsersAndTheShippedThemes)
+{
+    data.write(QStringLiteral("config.ini"), "[CONFIGURATION]\r\nFolderThemes=mine\r\n");
+    QDir(data.path()).mkpath(QStringLiteral("mine"));
+    data.write(QStringLiteral("mine/default.ztth"), QByteArray(1023, 'x'));
+    data.write(QStringLiteral("mine/zz top.ztth"), QByteArray(1536, 'x'));
+    data.write(QStringLiteral("mine/readme.txt"), "not a theme");
+    const Outcome r = runTool({"themes", "list", "--dir", data.path()}, data.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(u'\n');
+    ASSERT_EQ(lines.takeLast(), QString());
+    EXPECT_TRUE(lines.contains(QStringLiteral("default\t1023 b")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("zz top\t2 Kb")));
+    static const QRegularExpression line(QStringLiteral("^[^\t]+\t\\d+ (b|Kb|Mb)$"));
+    QStringList names;
+    for (const QString &l : lines) {
+        EXPECT_TRUE(line.match(l).hasMatch()) << l.toStdString();
+        names << l.section(u'\t', 0, 0);
+    }
+    EXPECT_EQ(names.count(QStringLiteral("default")), 1);
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(names, sorted);
 }
 
 // The Information list as the dates difference window fills it, and Date 2 of its two

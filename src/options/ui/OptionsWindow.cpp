@@ -127,6 +127,10 @@ void TfrmOptions::createPages()
         if (m_hooks.applySettings)
             m_hooks.applySettings();
     };
+    m_fra7->applyTheme = [this] {
+        if (m_hooks.applyTheme)
+            m_hooks.applyTheme();
+    };
     m_fra6->languageApply = [this] {
         if (m_hooks.reloadLanguage)
             m_hooks.reloadLanguage();

@@ -31,6 +31,9 @@ struct TOptionsHooks {
     std::function<void()> keepClockOnDesktop;
     // Reloads the language texts.
     std::function<void()> reloadLanguage;
+    // Gives the program's theme values to the running clock, as the themes page and the theme
+    // editor change them.
+    std::function<void()> applyTheme;
 };
 
 // One row of the options pages' table: the tree shows the caption, the page id is the node's
