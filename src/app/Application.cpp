@@ -40,6 +40,7 @@
 #include "tools/ui/StopWatchWindow.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSysInfo>
@@ -109,6 +110,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    m_remote.reset();
     if (m_birthdayReader)
         m_birthdayReader->wait();
     // The records' windows go while the application still runs.
@@ -249,6 +251,7 @@ void TApplication::loadData()
     m_dm->onToDoTick = [this] { m_toDoAlarms->Tick(); };
     m_dm->onStartActions = [this] {
         RunReported([&] { MyStickers().ShowAllStickers(); });
+        listenForRequests();
         readBirthdays();
     };
 }
@@ -272,6 +275,18 @@ void TApplication::finishStartActions()
     RunReported([&] { m_toDoAlarms->ShowSummary(ReportBirthdayReading(m_birthdays)); });
     m_startupErrors->finish();
     m_scheduler->RunStartEvents();
+    m_remoteWindows.startupDone();
+}
+
+// After the face is shown: connecting to the session bus takes a while.
+void TApplication::listenForRequests()
+{
+    if (m_remote)
+        return;
+    m_remote = std::make_unique<DBusRemoteControl>(QDBusConnection::sessionBus());
+    QString why;
+    if (!m_remote->listen([this](const QString &window) { return m_remoteWindows.request(window); }, &why))
+        WriteLog(QStringLiteral("zentick --open cannot reach this copy: %1").arg(why));
 }
 
 } // namespace zt
