@@ -2,9 +2,9 @@
 # Starts the real program headless with a temporary data folder and checks what a user
 # would see in its log. Usage: run.sh BIN_DIR (run inside tests/desktop/session.sh).
 set -u
-# The events manager and the event editor driven through the keyboard: "yes" once both are in
-# the program (ZT_DESKTOP_EVENTS=yes turns it on for one run).
-events_manager_check=${ZT_DESKTOP_EVENTS:-no}
+# A new event made through the event editor with the keyboard: "yes" once the editor is in the
+# program (ZT_DESKTOP_EDITOR=yes turns it on for one run).
+event_editor_check=${ZT_DESKTOP_EDITOR:-no}
 bin_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'kill $app $recorder 2>/dev/null; rm -rf "$work"' EXIT
@@ -107,26 +107,29 @@ timeout 20 "$work/app/zentick" --open clock >"$work/open.txt" 2>&1
 check "an unknown window is refused with code 2" test $? -eq 2
 check "the refusal lists the windows" grep -q "events, calendar, options, stopwatch, datediff, birthdays, about" "$work/open.txt"
 
-if [ "$events_manager_check" = yes ]; then
-  # Adds a daily message event through the manager and the editor with the keyboard alone,
-  # assuming this focus order (Qt's default: the order the windows lay out their controls):
-  #   manager: a click inside the events list lvcEvents (the window is 690x480 and centred, the
-  #     list right of the left bar and below the tool bar), then Insert opens the editor;
+# The events manager, opened the same way; Escape closes it.
+timeout 20 "$work/app/zentick" --open events >"$work/open.txt" 2>&1
+check "'zentick --open events' exits with code 0" test $? -eq 0
+manager_window() { xdotool search --all --onlyvisible --pid $app --name '^Events Manager' 2>/dev/null | head -1 | grep .; }
+manager_shown() { manager_window >/dev/null; }
+check "the events manager opens in the running copy" wait_for 10 manager_shown
+manager=$(manager_window)
+if [ "$event_editor_check" = yes ]; then
+  # Adds a daily message event through the editor with the keyboard alone, assuming this focus
+  # order (Qt's default: the order the windows lay out their controls):
+  #   manager: a click inside the events list lvcEvents (the window is 690x480, the list right
+  #     of the left bar and below the tool bar), then Insert opens the editor;
   #   editor: focus starts in txtEventName; Tab -> chkActive -> chkDelAfter -> the page tabs
   #     (Schedule) -> rbStartProg, Down ticks rbStartSched, Shift+Tab back to the page tabs, Right
   #     shows Interval, Tab -> EventSchIndex, Down x3 from "Once" to "Daily", Tab -> cTime, whose
   #     sections take the typed digits hhmmss one after another; Return is Apply.
   # No day box ticked is every day; the message stays the new event's "{new}".
   own_windows() { xdotool search --onlyvisible --pid $app 2>/dev/null | sort; }
-  timeout 20 "$work/app/zentick" --open events >"$work/open.txt" 2>&1
-  check "'zentick --open events' exits with code 0" test $? -eq 0
-  check "the events manager opens" wait_for 10 bash -c "xdotool search --all --onlyvisible --pid $app --name '^Events Manager' >/dev/null 2>&1"
-  manager=$(xdotool search --all --onlyvisible --pid $app --name '^Events Manager' | head -1)
   before=$(own_windows)
   xdotool windowactivate --sync "$manager" mousemove --window "$manager" 420 200 click 1 key Insert
   new_window() { comm -13 <(echo "$before") <(own_windows) | head -1 | grep .; }
   editor_shown() { new_window >/dev/null; }
-  check "Insert opens the event editor" wait_for 10 editor_shown
+  check "Insert in the events list opens the event editor" wait_for 10 editor_shown
   editor=$(new_window)
   at=$(date -d '+20 sec' +%H%M%S)
   xdotool windowactivate --sync "$editor" key --delay 80 ctrl+a type --delay 40 "Desktop test reminder"
@@ -136,9 +139,9 @@ if [ "$events_manager_check" = yes ]; then
   check "Apply writes the new event to events.ini" wait_for 10 grep -qs "Name=Desktop test reminder" "$work/app/events.ini"
   check "the new daily event shows its message at ${at:0:2}:${at:2:2}:${at:4:2}" \
     wait_for 40 grep -q "Event has occurred : Show message {new}" "$log"
-  xdotool windowactivate --sync "$manager" key Escape 2>/dev/null
-  check "the events manager closes on Escape" wait_for 10 window_closed "$manager"
 fi
+xdotool windowactivate --sync "$manager" key Escape 2>/dev/null
+check "the events manager closes on Escape" wait_for 10 window_closed "$manager"
 
 kill -TERM $app
 check "program ends on SIGTERM" wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
