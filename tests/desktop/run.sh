@@ -101,7 +101,7 @@ opened=$?
 check "'zentick --open about' beside the running copy exits with code 0" test $opened -eq 0
 check "the About window opens in the running copy" wait_for 10 about_shown $app
 about=$(about_window $app)
-xdotool windowactivate --sync "$about" key Escape 2>/dev/null
+xdotool windowactivate --sync "$about" sleep 0.5 key Escape 2>/dev/null
 check "the About window closes on Escape" wait_for 10 window_closed "$about"
 timeout 20 "$work/app/zentick" --open clock >"$work/open.txt" 2>&1
 check "an unknown window is refused with code 2" test $? -eq 2
@@ -126,21 +126,24 @@ if [ "$event_editor_check" = yes ]; then
   # No day box ticked is every day; the message stays the new event's "{new}".
   own_windows() { xdotool search --onlyvisible --pid $app 2>/dev/null | sort; }
   before=$(own_windows)
-  xdotool windowactivate --sync "$manager" mousemove --window "$manager" 420 200 click 1 key Insert
+  xdotool windowactivate --sync "$manager" sleep 0.5 mousemove --window "$manager" 420 200 click 1 key Insert
   new_window() { comm -13 <(echo "$before") <(own_windows) | head -1 | grep .; }
   editor_shown() { new_window >/dev/null; }
   check "Insert in the events list opens the event editor" wait_for 10 editor_shown
   editor=$(new_window)
   at=$(date -d '+20 sec' +%H%M%S)
-  xdotool windowactivate --sync "$editor" key --delay 80 ctrl+a type --delay 40 "Desktop test reminder"
+  # A key sent at once after the window is activated can be lost while the focus settles.
+  xdotool windowactivate --sync "$editor" sleep 0.5 key --delay 80 ctrl+a type --delay 40 "Desktop test reminder"
   xdotool key --delay 80 Tab Tab Tab Tab Down shift+Tab Right Tab Down Down Down Tab
   xdotool type --delay 80 "$at"
   xdotool key Return
   check "Apply writes the new event to events.ini" wait_for 10 grep -qs "Name=Desktop test reminder" "$work/app/events.ini"
+  check "the new event shows a message daily, on schedule" bash -c \
+    "'$bin_dir/zentick-tool' events list --dir '$work/app' | grep -q \$'Desktop test reminder\tshow message, daily, use schedule, '"
   check "the new daily event shows its message at ${at:0:2}:${at:2:2}:${at:4:2}" \
     wait_for 40 grep -q "Event has occurred : Show message {new}" "$log"
 fi
-xdotool windowactivate --sync "$manager" key Escape 2>/dev/null
+xdotool windowactivate --sync "$manager" sleep 0.5 key Escape 2>/dev/null
 check "the events manager closes on Escape" wait_for 10 window_closed "$manager"
 
 kill -TERM $app
