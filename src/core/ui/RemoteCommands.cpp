@@ -61,6 +61,11 @@ QString namesText()
     return RemoteWindowNames().join(QStringLiteral(", "));
 }
 
+QString unknownWindowText(const QString &window)
+{
+    return QStringLiteral("there is no window \"%1\" to open; the windows are: %2").arg(window, namesText());
+}
+
 StartArguments failure(const QString &error)
 {
     StartArguments a;
@@ -77,8 +82,7 @@ StartArguments withWindow(StartArguments a, const QString &window)
     if (window.isEmpty())
         return failure(QStringLiteral("--open wants a window, one of: %1").arg(namesText()));
     if (!RemoteWindowNames().contains(window))
-        return failure(QStringLiteral("there is no window \"%1\" to open; the windows are: %2")
-                           .arg(window, namesText()));
+        return failure(unknownWindowText(window));
     a.open = window;
     return a;
 }
@@ -208,9 +212,7 @@ TRemoteWindows::TRemoteWindows(TWindowHub &hub, QObject *parent)
 RemoteReply TRemoteWindows::request(const QString &window)
 {
     if (!RemoteWindowNames().contains(window))
-        return {RemoteReply::Unknown,
-            QStringLiteral("there is no window \"%1\" to open; the windows are: %2")
-                .arg(window, namesText())};
+        return {RemoteReply::Unknown, unknownWindowText(window)};
     const bool available = m_hub.has(window);
     if (!m_ready) {
         if (!m_waiting.contains(window))
