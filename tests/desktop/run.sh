@@ -2,9 +2,9 @@
 # Starts the real program headless with a temporary data folder and checks what a user
 # would see in its log. Usage: run.sh BIN_DIR (run inside tests/desktop/session.sh).
 set -u
-# A new event made through the event editor with the keyboard: "yes" once the editor is in the
-# program (ZT_DESKTOP_EDITOR=yes turns it on for one run).
-event_editor_check=${ZT_DESKTOP_EDITOR:-no}
+# A new event made through the event editor with the keyboard; ZT_DESKTOP_EDITOR=no leaves it out
+# (say, while the editor's layout is being changed).
+event_editor_check=${ZT_DESKTOP_EDITOR:-yes}
 bin_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'kill $app $recorder 2>/dev/null; rm -rf "$work"' EXIT
