@@ -1,3 +1,5 @@
+// zentick-tool-full: every subcommand, and --help. zentick-tool (LightMain.cpp) runs the few that
+// need QtCore only itself and hands the rest here, with its arguments unchanged.
 #include "cli/Command.h"
 #include "core/ErrorReport.h"
 #include "core/Version.h"
