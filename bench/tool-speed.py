@@ -2,7 +2,7 @@
 """Times whole runs of zentick-tool beside their yardsticks and prints the ratios.
 
   --version          beside core-floor, a bare Qt core program (bench/floor/core_floor.cpp)
-  moon               beside zentick-tool-full itself: what handing a subcommand on costs
+  escape             beside zentick-tool-full itself: what handing a subcommand on costs
   lzw compress/expand of a 16 MB text beside ncompress's `compress` (skipped when missing)
 
 Runs are interleaved and the medians compared, as the machine may be busy with other work;
@@ -89,8 +89,8 @@ def main():
     floor = os.path.join(build, 'bin', 'core-floor')
     compress = shutil.which('compress')
     compare('--version', ([tool, '--version'],), ([floor],), runs * 3, 1.2)
-    moon = ['moon', '--at', '2026-01-01 00:00:00']
-    compare('moon handed on', ([tool] + moon,), ([tool + '-full'] + moon,), runs * 3, None)
+    escape = ['escape', 'a=b']
+    compare('escape handed', ([tool] + escape,), ([tool + '-full'] + escape,), runs * 3, None)
     if not compress:
         print('lzw: ncompress\'s compress is not installed, skipped')
         return

@@ -216,9 +216,9 @@ TEST_F(ZentickTool, LzwRefusesInputHoldingANulByte)
     }
 }
 
-// zentick-tool runs --version, lzw and slots itself and hands every other command, --help
-// included, to zentick-tool-full beside it: a copy standing alone still runs its own and names
-// the program it could not run for the others.
+// zentick-tool runs --version, lzw, slots, moon and calendar itself and hands every other
+// command, --help included, to zentick-tool-full beside it: a copy standing alone still runs its
+// own and names the program it could not run for the others.
 TEST_F(ZentickTool, ACopyWithoutTheFullToolRunsItsOwnCommandsAndNamesWhatIsMissing)
 {
     const QString alone = data.file(QStringLiteral("alone"));
@@ -228,12 +228,13 @@ TEST_F(ZentickTool, ACopyWithoutTheFullToolRunsItsOwnCommandsAndNamesWhatIsMissi
     const QString d = data.path();
     for (const QStringList &args : {QStringList {"--version"}, {"lzw", "compress", "text.txt", "text.lzw"},
              {"lzw", "expand", "text.lzw", "back.txt"},
-             {"slots", "--screen", "1024x768", "--slot", "0", "--sizes", "100x50"}}) {
+             {"slots", "--screen", "1024x768", "--slot", "0", "--sizes", "100x50"}, {"moon", "--at", kAt},
+             {"calendar", "--year", "2020", "--month", "2"}}) {
         const Outcome r = runTool(args, d, {}, copy);
         EXPECT_EQ(r.code, 0) << args.join(u' ').toStdString() << r.err.toStdString();
     }
     EXPECT_EQ(data.read(QStringLiteral("back.txt")), QByteArray("one line of text\n"));
-    for (const QStringList &args : {QStringList {}, {"--help"}, {"escape", "x"}, {"bogus"}}) {
+    for (const QStringList &args : {QStringList {}, {"--help"}, {"escape", "x"}, {"sysinfo"}, {"bogus"}}) {
         const Outcome r = runTool(args, d, {}, copy);
         EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentick-tool: cannot run %1/zentick-tool-full: ")
