@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "app/ui/EventsFrame.h"
+#include "app/ui/TaskWindow.h"
 #include "clock/Theme.h"
 #include "clock/ui/MainWindow.h"
 #include "core/DataFolder.h"
@@ -14,6 +16,7 @@
 #include "core/ui/MessageBoxes.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
+#include "options/ui/OptionsWindow.h"
 #include "organiser/Birthdays.h"
 #include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
@@ -29,11 +32,15 @@
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/ui/ActionExecutor.h"
+#include "scheduler/ui/EventDetails.h"
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
 #include "timesync/TimeSync.h"
+#include "tools/ui/DatesDiffWindow.h"
+#include "tools/ui/StopWatchWindow.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSysInfo>
@@ -103,6 +110,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    m_remote.reset();
     if (m_birthdayReader)
         m_birthdayReader->wait();
     // The records' windows go while the application still runs.
@@ -179,12 +187,39 @@ void TApplication::addWindows()
 {
     m_windows.add(
         QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
+    AddEventsManager(m_windows, [](TfrmTask &manager) { manager.frame1->editEvent = RunEventEditor; });
     m_windows.add(QString::fromLatin1(WindowName::Birthdays), [this]() -> QWidget * {
         ShowBirthdays(*m_reminders, [](const QString &text, const QString &caption) {
             TMessageBox::information(nullptr, caption, text);
         });
         return nullptr;
     });
+    // The tools: each opening is a new window, run modally.
+    m_windows.add(
+        QString::fromLatin1(WindowName::Stopwatch), [] { return new TfrmTavrelStopWatch; },
+        TWindowHub::Modal);
+    m_windows.add(
+        QString::fromLatin1(WindowName::DatesDifference), [] { return new TfrmTavrelDatesDiff; },
+        TWindowHub::Modal);
+    m_windows.add(
+        QString::fromLatin1(WindowName::Options), [this] { return new TfrmOptions(optionsHooks()); },
+        TWindowHub::Modal);
+}
+
+// The options window changes the running clock only through these.
+TOptionsHooks TApplication::optionsHooks()
+{
+    TfrmMain *clock = m_clock.get();
+    TOptionsHooks hooks;
+    hooks.applySettings = [clock] {
+        LoadTheme();
+        ApplyTheme(clock->renderer());
+        clock->ApplyInterfaceSettings();
+    };
+    hooks.keepClockOnDesktop = [clock] { TfrmMain::KeepInScreen(clock); };
+    hooks.reloadLanguage = [] { LoadLanguage(); };
+    hooks.applyTheme = [clock] { ApplyTheme(clock->renderer()); };
+    return hooks;
 }
 
 void TApplication::loadData()
@@ -216,6 +251,7 @@ void TApplication::loadData()
     m_dm->onToDoTick = [this] { m_toDoAlarms->Tick(); };
     m_dm->onStartActions = [this] {
         RunReported([&] { MyStickers().ShowAllStickers(); });
+        listenForRequests();
         readBirthdays();
     };
 }
@@ -239,6 +275,18 @@ void TApplication::finishStartActions()
     RunReported([&] { m_toDoAlarms->ShowSummary(ReportBirthdayReading(m_birthdays)); });
     m_startupErrors->finish();
     m_scheduler->RunStartEvents();
+    m_remoteWindows.startupDone();
+}
+
+// After the face is shown: connecting to the session bus takes a while.
+void TApplication::listenForRequests()
+{
+    if (m_remote)
+        return;
+    m_remote = std::make_unique<DBusRemoteControl>(QDBusConnection::sessionBus());
+    QString why;
+    if (!m_remote->listen([this](const QString &window) { return m_remoteWindows.request(window); }, &why))
+        WriteLog(QStringLiteral("zentick --open cannot reach this copy: %1").arg(why));
 }
 
 } // namespace zt

@@ -26,10 +26,12 @@ Output is UTF-8 text, one record a line, fields separated by a tab.
 
 Data folder:
   Commands with --dir read their file (config.ini, events.ini, todolist.ini,
-  contacts.ini) from the folder DIR; a missing file counts as empty. Without
-  --dir they read the data folder of the program: the folder of zentick-tool
-  when it is writable (a portable copy), otherwise $XDG_DATA_HOME/zentick
-  (~/.local/share/zentick).
+  contacts.ini, the themes folder) from the folder DIR; a missing file counts
+  as empty. Without --dir they read the data folder of the program: the
+  folder of zentick-tool when it is writable (a portable copy), otherwise
+  $XDG_DATA_HOME/zentick (~/.local/share/zentick). The shipped themes are
+  looked for in themes/ beside zentick-tool and in the installed share
+  folder.
 
 Exit status:
   0  done
