@@ -160,15 +160,18 @@ QRect TQtCalendar::dayCellRect(int cell) const
 QRect TQtCalendar::monthCellRect(int month) const
 {
     const QRect body = bodyRect();
-    const int rows = kYearRows + 1; // the caption row first
+    // The caption row as high as the month view's heading, the months share the rest.
+    const int caption = qMin(body.height() / (kMonthRows + 1), body.height() / 2);
+    if (month < 1)
+        return QRect(body.left(), body.top(), body.width(), caption);
     const int index = month - 1;
-    const int row = month < 1 ? 0 : index / kYearColumns + 1;
-    const int column = month < 1 ? 0 : index % kYearColumns;
-    const int columns = month < 1 ? 1 : kYearColumns;
-    const int left = body.left() + body.width() * column / columns;
-    const int right = body.left() + body.width() * (column + 1) / columns;
-    const int top = body.top() + body.height() * row / rows;
-    const int bottom = body.top() + body.height() * (row + 1) / rows;
+    const int row = index / kYearColumns;
+    const int column = index % kYearColumns;
+    const int height = body.height() - caption;
+    const int left = body.left() + body.width() * column / kYearColumns;
+    const int right = body.left() + body.width() * (column + 1) / kYearColumns;
+    const int top = body.top() + caption + height * row / kYearRows;
+    const int bottom = body.top() + caption + height * (row + 1) / kYearRows;
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
@@ -489,7 +492,7 @@ void TQtCalendar::paintMonthView(QPainter &p) const
         paintCellText(p, r, QString::number(date.day()), text, selected);
         paintCellBorder(p, r, border, selected);
         if (dayMarks && dayMarks(date) > 0) {
-            const int size = qBound(8, r.height() / 2, 16);
+            const int size = qBound(6, r.height() / 3, 12);
             mark.paint(&p, QRect(r.left() + 2, r.top() + 2, size, size));
         }
     }

@@ -48,8 +48,7 @@ QDate today()
 PanelWidget *headerPanel(QWidget *parent, const char *name, const QString &caption)
 {
     auto *h = NamedControl<PanelWidget>(parent, name);
-    h->setMinimumHeight(kHeaderHeight);
-    h->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    h->setFixedHeight(kHeaderHeight);
     h->panel().setPanelType(ptHeader);
     h->panel().setCaption(caption);
     return h;
@@ -114,8 +113,7 @@ TfrmFrame5::TfrmFrame5(TMyToDoItems &items, const QString &fileName, QWidget *pa
     editToDo = [this](QWidget *parent, int id) { return runDialog(parent, id); };
     pHeader->panel().setCaption(
         Lang("calendar", "My Calendar") + QStringLiteral(" (") + TDateTimeText().formatDate(today()) + u')');
-    pDate->setMinimumHeight(kHeaderHeight);
-    pDate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pDate->setFixedHeight(kHeaderHeight);
     TFontSpec dateFont = pDate->panel().Font();
     dateFont.bold = true;
     pDate->panel().setFont(dateFont);
