@@ -10,6 +10,7 @@
 #include "support/FakeReminderDisplay.h"
 #include "support/Fakes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -178,6 +180,19 @@ TEST(QtCalendarControl, HeldArrowRepeats)
     EXPECT_EQ(c.date(), QDate(2025, 3, 28));
     EXPECT_EQ(c.repeatTimer().interval(), 400);
     QTest::mouseRelease(&c, Qt::LeftButton, {}, c.partRect(TQtCalendar::PrevButton).center());
+}
+
+TEST(QtCalendarControl, ArrowUnderTheMouseTakesTheFlyByColour)
+{
+    TQtCalendar c;
+    c.resize(300, 240);
+    c.show();
+    const QRect next = c.partRect(TQtCalendar::NextButton);
+    const QPoint corner = next.topLeft() + QPoint(1, 1);
+    EXPECT_NE(c.grab().toImage().pixelColor(corner), ToQColor(c.Colors().FlyByColor));
+    QTest::mouseMove(&c, next.center());
+    EXPECT_EQ(c.hoveredPart(), TQtCalendar::NextButton);
+    EXPECT_EQ(c.grab().toImage().pixelColor(corner), ToQColor(c.Colors().FlyByColor));
 }
 
 TEST(QtCalendarControl, YearViewChoosesMonthsWithTheDayLowered)
@@ -409,6 +424,40 @@ TEST_F(CalendarWindow, AddAndEditGoThroughTheDialogHook)
     w->frame5->lvcTodo->selectRow(0);
     QTest::mouseClick(w->frame5->cmdEdit, Qt::LeftButton);
     EXPECT_EQ(asked, (std::vector<int> {-1, items.IDOf(0)}));
+}
+
+// A new entry starts on the selected day when all entries are listed, else on today.
+TEST_F(CalendarWindow, NewEntryStartsOnTheSelectedDayOnlyWithShowAll)
+{
+    for (const bool showAll : {true, false}) {
+        Options().SHOWALL = showAll;
+        auto w = open();
+        w->calendar->setDate(QDate(2025, 3, 20));
+        QDate shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TfrmTavrelToDoDetails *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->txtTodoDate->date();
+            dialog->reject();
+        });
+        QTest::mouseClick(w->frame5->cmdAdd, Qt::LeftButton);
+        EXPECT_EQ(shown, showAll ? QDate(2025, 3, 20) : QDate(2025, 3, 3));
+        EXPECT_EQ(items.Count(), 0);
+    }
+}
+
+TEST_F(CalendarWindow, ClickOnARowCountsItsItems)
+{
+    addItem(items, QDate(2025, 3, 3), QStringLiteral("one"));
+    addItem(items, QDate(2025, 3, 3), QStringLiteral("two"));
+    auto w = open();
+    EXPECT_FALSE(w->frame5->cmdEdit->isEnabled());
+    QTableWidget *list = w->frame5->lvcTodo;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 1)).center());
+    EXPECT_EQ(w->frame5->pFoot->text(), QStringLiteral("Items 2 "));
+    EXPECT_EQ(w->frame5->SelectedToDoID(), items.IDOf(1));
+    EXPECT_TRUE(w->frame5->cmdEdit->isEnabled());
 }
 
 // ---- the entry dialog ----
