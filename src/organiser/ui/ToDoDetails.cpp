@@ -160,7 +160,7 @@ void TfrmTavrelToDoDetails::buildMenus()
     // The 24 hours in two columns of twelve, 0 to 11 and 12 to 23.
     QMenu *at = pmTime->addMenu(Lang("datetime", "At"));
     at->setObjectName(QStringLiteral("mnuAt"));
-    auto *grid = new QWidget(at);
+    auto *grid = new QWidget; // the action below owns it
     auto *cells = new QGridLayout(grid);
     cells->setContentsMargins(2, 2, 2, 2);
     cells->setSpacing(0);
