@@ -23,6 +23,7 @@
 #include "organiser/ToDo.h"
 #include "organiser/ui/StickerWindow.h"
 #include "organiser/ui/ToDoAlarms.h"
+#include "organiser/ui/ToDoCalendarWindow.h"
 #include "platform/Clock.h"
 #include "platform/FileSave.h"
 #include "platform/SecretStore.h"
@@ -194,6 +195,17 @@ void TApplication::addWindows()
         });
         return nullptr;
     });
+    // The to-do calendar; an alarm window's "Done" shows in its list at once.
+    m_windows.add(
+        QString::fromLatin1(WindowName::Calendar),
+        [this] {
+            auto *window = new TfrmTavrelCalendar;
+            if (m_toDoAlarms)
+                QObject::connect(
+                    m_toDoAlarms.get(), &TToDoAlarms::toDoDone, window->frame5, &TfrmFrame5::RefreshToDoList);
+            return window;
+        },
+        TWindowHub::Modal);
     // The tools: each opening is a new window, run modally.
     m_windows.add(
         QString::fromLatin1(WindowName::Stopwatch), [] { return new TfrmTavrelStopWatch; },
