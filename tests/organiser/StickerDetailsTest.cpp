@@ -247,6 +247,14 @@ TEST_F(StickerDetails, EnterInTheTextAppliesShiftEnterBreaksTheLineEscapeChanges
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(s.Text, QStringLiteral("a\r\nb"));
     EXPECT_EQ(saved("StickerText"), QStringLiteral("a|TX958||TX959|b"));
+
+    // Enter in another control applies too.
+    const auto again = editor(false);
+    again->cWidth->setFocus();
+    again->cWidth->setValue(320);
+    QTest::keyClick(again->cWidth, Qt::Key_Return);
+    EXPECT_EQ(again->result(), QDialog::Accepted);
+    EXPECT_EQ(s.DialogWidth, 320);
 }
 
 TEST_F(StickerDetails, ColoursSwapAndFollowTheChooserAndTheSampleFollowsEveryChange)
