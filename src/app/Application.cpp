@@ -21,6 +21,7 @@
 #include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
+#include "organiser/ui/StickerDetails.h"
 #include "organiser/ui/StickerWindow.h"
 #include "organiser/ui/ToDoAlarms.h"
 #include "organiser/ui/ToDoCalendarWindow.h"
@@ -256,6 +257,7 @@ void TApplication::loadData()
     m_scheduler = std::make_unique<TScheduler>(MyEvents(), *m_executor);
     m_dm->onEventsTick = [this] { m_scheduler->EventsTick(); };
     InstallStickerWindows();
+    InstallStickerEditor();
     RunReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
     RunReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
     m_toDoAlarms = std::make_unique<TToDoAlarms>(MyToDoItems(), *m_reminders);
