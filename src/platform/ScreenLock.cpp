@@ -35,9 +35,8 @@ DBusScreenLockWatcher::DBusScreenLockWatcher(const QDBusConnection &systemBus,
         id = QStringLiteral("auto");
     // logind signals under the session's real path, which it tells on request; asked without
     // waiting, so that the window opening this watcher never waits for the bus.
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        kLogind, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-        QStringLiteral("GetSession"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSession"));
     call.setArguments({id});
     auto *pending = new QDBusPendingCallWatcher(m_system.asyncCall(call, 5000), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {

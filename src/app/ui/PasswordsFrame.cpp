@@ -190,10 +190,12 @@ void TfrmFrame7::buildMain()
 
     // Left: the categories.
     auto *left = new QWidget(splMain);
-    cmdCatAdd = toolButton("cmdCatAdd", Lang("actions", "Add"), ThemeIcon("list-add", QLatin1Char('+'), Qt::darkGreen));
+    cmdCatAdd = toolButton(
+        "cmdCatAdd", Lang("actions", "Add"), ThemeIcon("list-add", QLatin1Char('+'), Qt::darkGreen));
     cmdCatEdit = toolButton(
         "cmdCatEdit", Lang("actions", "Edit"), ThemeIcon("document-edit", QStyle::SP_FileDialogDetailedView));
-    cmdCatDel = toolButton("cmdCatDel", Lang("actions", "Delete"), ThemeIcon("edit-delete", QStyle::SP_TrashIcon));
+    cmdCatDel
+        = toolButton("cmdCatDel", Lang("actions", "Delete"), ThemeIcon("edit-delete", QStyle::SP_TrashIcon));
     ctvCategory = NamedControl<QTreeWidget>(left, "ctvCategory");
     ctvCategory->setColumnCount(1);
     ctvCategory->setHeaderLabels({Lang("interface", "Name")});
@@ -223,12 +225,13 @@ void TfrmFrame7::buildMain()
     QFont bold = pItemHead->font();
     bold.setBold(true);
     pItemHead->setFont(bold);
-    cmdAdd = toolButton("cmdAdd", Lang("actions", "Add"), ThemeIcon("list-add", QLatin1Char('+'), Qt::darkGreen));
+    cmdAdd = toolButton(
+        "cmdAdd", Lang("actions", "Add"), ThemeIcon("list-add", QLatin1Char('+'), Qt::darkGreen));
     cmdEdit = toolButton(
         "cmdEdit", Lang("actions", "Edit"), ThemeIcon("document-edit", QStyle::SP_FileDialogDetailedView));
     cmdDel = toolButton("cmdDel", Lang("actions", "Delete"), ThemeIcon("edit-delete", QStyle::SP_TrashIcon));
-    cmdAdv = toolButton(
-        "cmdAdv", Lang("password", "Select Password"), ThemeIcon("dialog-password", QLatin1Char('P'), QColor(0xc62828)));
+    cmdAdv = toolButton("cmdAdv", Lang("password", "Select Password"),
+        ThemeIcon("dialog-password", QLatin1Char('P'), QColor(0xc62828)));
     cmdAdv->setCheckable(true);
     auto *bar = new QHBoxLayout;
     for (QToolButton *b : {cmdAdd, cmdEdit, cmdDel}) {
@@ -280,7 +283,8 @@ void TfrmFrame7::buildMain()
 
     lvcList = NamedControl<QTreeWidget>(right, "lvcList");
     lvcList->setColumnCount(3);
-    lvcList->setHeaderLabels({Lang("password", "Location"), Lang("password", "Title"), Lang("password", "Text")});
+    lvcList->setHeaderLabels(
+        {Lang("password", "Location"), Lang("password", "Title"), Lang("password", "Text")});
     StyleList(lvcList);
     lvcList->setSortingEnabled(false);
     lvcList->header()->setSectionsClickable(true);
@@ -301,7 +305,8 @@ void TfrmFrame7::buildMain()
         b->setAutoRaise(true);
         return b;
     };
-    cmdDirect = small("cmdDirect", Lang("actions", "Open"), ThemeIcon("document-open", QStyle::SP_DirOpenIcon));
+    cmdDirect
+        = small("cmdDirect", Lang("actions", "Open"), ThemeIcon("document-open", QStyle::SP_DirOpenIcon));
     cmdCopyUser = small("cmdCopyUser", QStringLiteral("Copy User Name"),
         ThemeIcon("edit-copy", QLatin1Char('U'), QColor(0x455a64)));
     cmdCopyPass = small("cmdCopyPass", QStringLiteral("Copy Password"),
@@ -372,7 +377,7 @@ void TfrmFrame7::buildMain()
         a->setShortcutContext(Qt::WidgetShortcut);
     lvcList->addActions({actCopyUser, actCopyPass, separator, actEdit, actDel});
     lvcList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // The list's own copy of the focused cell would take Ctrl+C before the action.
+    // The list's own copy of the focused cell would take Ctrl+C.
     lvcList->installEventFilter(this);
 
     connect(cmdCatAdd, &QToolButton::clicked, this, &TfrmFrame7::AddCategory);
@@ -539,18 +544,18 @@ bool TfrmFrame7::eventFilter(QObject *watched, QEvent *event)
         if (m_idle.isActive())
             m_idle.start();
         break;
-    case QEvent::ShortcutOverride:
-        if (watched == lvcList) {
-            // Ctrl+C is Copy Password here, not the list's copy of a cell.
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->matches(QKeySequence::Copy) || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_B)) {
-                event->ignore();
-                return true;
-            }
-        }
-        break;
     default:
         break;
+    }
+    if (watched == lvcList && event->type() == QEvent::KeyPress) {
+        // Ctrl+C is Copy Password here, not the list's copy of a cell; the keys are taken
+        // here too, for when the window's shortcuts do not reach the list.
+        auto *key = static_cast<QKeyEvent *>(event);
+        for (QAction *action : {actCopyUser, actCopyPass})
+            if (key->keyCombination() == action->shortcut()[0]) {
+                action->trigger();
+                return true;
+            }
     }
     if (watched == cPassword && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -615,11 +620,11 @@ void TfrmFrame7::fillEntries(qint32 selectId)
     };
     if (m_sortColumn >= 0) {
         std::stable_sort(entries.begin(), entries.end(), [&](const TMyPassItem *a, const TMyPassItem *b) {
-            const int order
-                = cells(*a)[m_sortColumn].compare(cells(*b)[m_sortColumn], Qt::CaseInsensitive);
+            const int order = cells(*a)[m_sortColumn].compare(cells(*b)[m_sortColumn], Qt::CaseInsensitive);
             return m_sortDown ? order > 0 : order < 0;
         });
-        lvcList->header()->setSortIndicator(m_sortColumn, m_sortDown ? Qt::DescendingOrder : Qt::AscendingOrder);
+        lvcList->header()->setSortIndicator(
+            m_sortColumn, m_sortDown ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
     QTreeWidgetItem *select = nullptr;
     int rows = 0;
@@ -720,7 +725,8 @@ QString TfrmFrame7::headerText() const
 {
     const qint32 id = selectedCategoryId();
     const int position = id < 0 ? -1 : m_passwords.IndexOfID(id);
-    return position < 0 ? QStringLiteral(" ...") : QLatin1Char(' ') + ListCell(m_passwords.Items(position).Title);
+    return position < 0 ? QStringLiteral(" ...")
+                        : QLatin1Char(' ') + ListCell(m_passwords.Items(position).Title);
 }
 
 bool TfrmFrame7::confirm(const QString &what)
@@ -797,8 +803,7 @@ void TfrmFrame7::AddEntry()
     if (!m_unlocked || category < 0)
         return;
     TfrmTavrelPassDetails dialog(this);
-    dialog.setWindowTitle(
-        headerText() + QStringLiteral(" : ")
+    dialog.setWindowTitle(headerText() + QStringLiteral(" : ")
         + (Lang("actions", "Add") + QLatin1Char(' ') + Lang("actions", "New")).toLower());
     if (run(dialog) != QDialog::Accepted || m_passwords.IndexOfID(category) < 0)
         return;
@@ -859,7 +864,8 @@ void TfrmFrame7::SavePassKey()
     if (!m_unlocked || !confirm(Lang("actions", "Save")))
         return;
     if (!m_passwords.CheckPassKey(cPass1->text()) || cPass2->text().trimmed() != cPass3->text().trimmed()) {
-        TMessageBox::warning(this, Lang("interface", "Information"), Lang("strings", "Mismatch or wrong data"));
+        TMessageBox::warning(
+            this, Lang("interface", "Information"), Lang("strings", "Mismatch or wrong data"));
         return;
     }
     // The same password again changes nothing, and nothing needs writing.

@@ -79,38 +79,42 @@ TfrmTavrelPassDetails::TfrmTavrelPassDetails(QWidget *parent)
         edit->installEventFilter(this);
     }
 
-    connect(chkPass, &QCheckBox::toggled, this, [this](bool show) {
-        cPassword->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    connect(chkPass, &QCheckBox::toggled, this,
+        [this](bool show) { cPassword->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password); });
     connect(cmdCopyTitle, &QToolButton::clicked, this, [this] { copyPlain(cTitle->toPlainText()); });
     connect(cmdCopyLocation, &QToolButton::clicked, this, [this] { copyPlain(cLocation->toPlainText()); });
-    connect(cmdCopyUserName, &QToolButton::clicked, this, [this] { SecretClipboard().copy(cUserName->text()); });
-    connect(cmdCopyPassword, &QToolButton::clicked, this, [this] { SecretClipboard().copy(cPassword->text()); });
+    connect(
+        cmdCopyUserName, &QToolButton::clicked, this, [this] { SecretClipboard().copy(cUserName->text()); });
+    connect(
+        cmdCopyPassword, &QToolButton::clicked, this, [this] { SecretClipboard().copy(cPassword->text()); });
     connect(cmdCopyAccountID, &QToolButton::clicked, this, [this] { copyPlain(cAccountID->text()); });
     connect(cmdCopyText, &QToolButton::clicked, this, [this] { copyPlain(cText->toPlainText()); });
     connect(cmdPasteTitle, &QToolButton::clicked, this,
         [this] { cTitle->setPlainText(cTitle->toPlainText() + clipboardText()); });
     connect(cmdPasteText, &QToolButton::clicked, this,
         [this] { cText->setPlainText(cText->toPlainText() + clipboardText()); });
-    connect(cmdPasteLocation, &QToolButton::clicked, this, [this] { cLocation->setPlainText(clipboardText()); });
-    connect(cmdOpenLocation, &QToolButton::clicked, this, [this] { OpenPassLocation(cLocation->toPlainText()); });
+    connect(
+        cmdPasteLocation, &QToolButton::clicked, this, [this] { cLocation->setPlainText(clipboardText()); });
+    connect(
+        cmdOpenLocation, &QToolButton::clicked, this, [this] { OpenPassLocation(cLocation->toPlainText()); });
     cmdSave->setDefault(true);
     connect(cmdSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *grid = new QGridLayout;
-    auto addRow = [&](int row, const char *caption, QWidget *field, std::initializer_list<QToolButton *> buttons) {
-        auto *label = new QLabel(Lang("password", caption), this);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0, Qt::AlignTop | Qt::AlignLeft);
-        grid->addWidget(field, row, 1);
-        auto *side = new QHBoxLayout;
-        side->setSpacing(2);
-        for (QToolButton *b : buttons)
-            side->addWidget(b);
-        side->addStretch();
-        grid->addLayout(side, row, 2, Qt::AlignTop);
-    };
+    auto addRow
+        = [&](int row, const char *caption, QWidget *field, std::initializer_list<QToolButton *> buttons) {
+              auto *label = new QLabel(Lang("password", caption), this);
+              label->setBuddy(field);
+              grid->addWidget(label, row, 0, Qt::AlignTop | Qt::AlignLeft);
+              grid->addWidget(field, row, 1);
+              auto *side = new QHBoxLayout;
+              side->setSpacing(2);
+              for (QToolButton *b : buttons)
+                  side->addWidget(b);
+              side->addStretch();
+              grid->addLayout(side, row, 2, Qt::AlignTop);
+          };
     addRow(0, "Title", cTitle, {cmdCopyTitle, cmdPasteTitle});
     addRow(1, "Location", cLocation, {cmdCopyLocation, cmdPasteLocation, cmdOpenLocation});
     addRow(2, "User Name", cUserName, {cmdCopyUserName});
