@@ -537,7 +537,9 @@ bool TMyPass::UnlockWith(const QString &typed, const TPassKeys &keys)
 QUrl PassLocationUrl(const QString &location)
 {
     const QString text = location.trimmed();
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+    // "//" is what a category holds in its unused texts: no location.
+    if (text.isEmpty() || text == QLatin1String("//") || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r')))
         return {};
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
