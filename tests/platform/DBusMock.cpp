@@ -46,6 +46,7 @@ DBusMock::DBusMock(const QString &templateName, const QString &service, const QS
     if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
         return;
     const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    m_address = address;
     m_bus = QDBusConnection::connectToBus(address, m_connectionName);
     if (templateName.isEmpty()) {
         m_ready = m_bus.isConnected();
