@@ -194,6 +194,21 @@ TEST_F(PasswordsPage, EmptyMasterPasswordOpensAtOnce)
     EXPECT_TRUE(page.pMain->isVisible());
 }
 
+TEST_F(PasswordsPage, ADamagedFileIsToldOnThePageAndLeftAsItIs)
+{
+    data.dir().write(QStringLiteral("passlist.ztf"), QByteArray("ZTPWLISTbroken"));
+    {
+        const auto w = openManager();
+        TfrmFrame7 &page = *w->frame7;
+        EXPECT_TRUE(page.pEnter->isVisible());
+        EXPECT_FALSE(page.cmdOk->isEnabled());
+        EXPECT_FALSE(page.cPassword->isEnabled());
+        EXPECT_TRUE(page.lblPassword->text().contains(QStringLiteral("damaged")));
+        w->close();
+    }
+    EXPECT_EQ(data.dir().read(QStringLiteral("passlist.ztf")), QByteArray("ZTPWLISTbroken"));
+}
+
 TEST_F(PasswordsPage, MasterPasswordSetOnAnEmptyListIsKeptAcrossARestart)
 {
     {

@@ -288,7 +288,7 @@ void TfrmFrame7::buildMain()
     StyleList(lvcList);
     lvcList->setSortingEnabled(false);
     lvcList->header()->setSectionsClickable(true);
-    lvcList->header()->setSortIndicatorShown(true);
+    lvcList->header()->setSortIndicatorShown(false); // until the first click on a header
     lvcList->setColumnWidth(ColLocation, 160);
     lvcList->setColumnWidth(ColTitle, 120);
     pListFoot = NamedControl<QLabel>(right, "pListFoot");
