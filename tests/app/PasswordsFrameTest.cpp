@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -322,6 +323,13 @@ TEST_F(PasswordsPage, ListsDetailsAndSortingFollowTheSelection)
     EXPECT_EQ(rows(page.lvcList, 1), (QStringList {"home mail", "Work mail"}));
     page.lvcList->header()->sectionClicked(1);
     EXPECT_EQ(rows(page.lvcList, 1), (QStringList {"Work mail", "home mail"}));
+
+    // A double click on the splitter folds the categories away, and another brings them back.
+    QSplitterHandle *handle = page.splMain->handle(1);
+    QTest::mouseDClick(handle, Qt::LeftButton);
+    EXPECT_EQ(page.splMain->sizes().value(0), 0);
+    QTest::mouseDClick(handle, Qt::LeftButton);
+    EXPECT_GT(page.splMain->sizes().value(0), 0);
 
     select(page.ctvCategory, QStringLiteral("Bank"));
     EXPECT_EQ(rows(page.lvcList, 1), QStringList {"Savings"});

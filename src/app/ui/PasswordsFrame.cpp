@@ -72,12 +72,28 @@ private:
         using QSplitterHandle::QSplitterHandle;
 
     protected:
+        // Folded to nothing rather than hidden: a hidden first side would take this handle
+        // with it, and nothing would bring the side back.
         void mouseDoubleClickEvent(QMouseEvent *) override
         {
-            QWidget *side = splitter()->widget(0);
-            side->setVisible(!side->isVisible());
+            auto *owner = static_cast<FoldingSplitter *>(splitter());
+            QList<int> sizes = owner->sizes();
+            if (sizes.size() < 2)
+                return;
+            if (sizes[0] > 0) {
+                owner->m_unfolded = sizes[0];
+                sizes[1] += sizes[0];
+                sizes[0] = 0;
+            } else {
+                const int width = qMin(owner->m_unfolded, sizes[1] / 2);
+                sizes[0] = width;
+                sizes[1] -= width;
+            }
+            owner->setSizes(sizes);
         }
     };
+
+    int m_unfolded = 0;
 };
 
 void StyleList(QTreeWidget *list)
@@ -354,6 +370,7 @@ void TfrmFrame7::buildMain()
 
     splMain->addWidget(left);
     splMain->addWidget(right);
+    splMain->setCollapsible(0, true); // folded by a double click on the handle
     splMain->setStretchFactor(0, 1);
     splMain->setStretchFactor(1, 3);
     splMain->setSizes({180, 500});
