@@ -1,5 +1,6 @@
 #include "app/ui/PasswordsFrame.h"
 #include "app/ui/TaskWindow.h"
+#include "compress/TavrelCompressor.h"
 #include "core/Options.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/PassList.h"
@@ -195,6 +196,29 @@ TEST_F(PasswordsPage, EmptyMasterPasswordOpensAtOnce)
     EXPECT_TRUE(page.pMain->isVisible());
 }
 
+TEST_F(PasswordsPage, AnOlderPlainListAsksTooAndIsWrittenProtected)
+{
+    data.dir().write(QStringLiteral("passlist.ztf"),
+        TTavrelCompressor().compressText(
+            "plain pw\r\nMail|TAVREL|-1|TAVREL|3|TAVREL|0|TAVREL|//|TAVREL|//|TAVREL|"
+            "//|TAVREL|//|TAVREL|//|TAVREL|0|TAVREL|\r\n"));
+    {
+        const auto w = openManager();
+        TfrmFrame7 &page = *w->frame7;
+        EXPECT_TRUE(page.pEnter->isVisible());
+        TMessageBox::setNextAnswer(QMessageBox::Ok);
+        EXPECT_FALSE(unlock(page, QStringLiteral("plain")));
+        ASSERT_TRUE(unlock(page, QStringLiteral(" plain pw ")));
+        EXPECT_EQ(rows(page.ctvCategory), QStringList {"Mail"});
+        w->close();
+    }
+    EXPECT_EQ(ClassifyPassFile(Options().PassFile), TPassFileForm::Protected);
+    TMyPass read;
+    read.LoadFromFile(Options().PassFile);
+    ASSERT_TRUE(read.Unlock(QStringLiteral("plain pw")));
+    EXPECT_EQ(read.Count(), 1);
+}
+
 TEST_F(PasswordsPage, ADamagedFileIsToldOnThePageAndLeftAsItIs)
 {
     data.dir().write(QStringLiteral("passlist.ztf"), QByteArray("ZTPWLISTbroken"));
@@ -236,7 +260,8 @@ TEST_F(PasswordsPage, MasterPasswordSetOnAnEmptyListIsKeptAcrossARestart)
         page.cPass1->clear();
         page.cPass2->setText(QStringLiteral("  kept  "));
         page.cPass3->setText(QStringLiteral("kept"));
-        page.cmdPassSave->click();
+        QTest::keyClick(page.cPass3, Qt::Key_Return); // saves, and the manager stays
+        EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->passwords().Changed());
         EXPECT_EQ(w->passwords().PassKey(), QStringLiteral("kept"));
         EXPECT_FALSE(page.pAdv->isVisible());

@@ -177,8 +177,6 @@ void TfrmFrame7::buildLockPanel()
     cmdOk = NamedControl<QPushButton>(pEnter, "cmdOk", QStringLiteral("Ok"));
     cmdOk->setAutoDefault(false);
     connect(cmdOk, &QPushButton::clicked, this, &TfrmFrame7::Unlock);
-    connect(cPassword, &QLineEdit::returnPressed, this, &TfrmFrame7::Unlock);
-    // Enter in the field unlocks; the manager would otherwise close on it.
     cPassword->installEventFilter(this);
 
     auto *grid = new QGridLayout(pEnter);
@@ -264,6 +262,7 @@ void TfrmFrame7::buildMain()
         auto *edit = NamedControl<QLineEdit>(pAdv, name);
         edit->setEchoMode(QLineEdit::Password);
         edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+        edit->installEventFilter(this);
         return edit;
     };
     cPass1 = masked("cPass1");
@@ -517,8 +516,11 @@ void TfrmFrame7::checkDone(bool right)
 
 void TfrmFrame7::opened()
 {
-    m_unlocked = true;
-    Refill();
+    // Filled when it opens; a master password set while open only arms the locking.
+    if (!m_unlocked) {
+        m_unlocked = true;
+        Refill();
+    }
     if (m_passwords.HasMasterPassword()) {
         if (!m_watchingLock) {
             m_watchingLock = true;
@@ -574,10 +576,15 @@ bool TfrmFrame7::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
     }
-    if (watched == cPassword && event->type() == QEvent::KeyPress) {
+    // Enter in a password field acts on it; the manager would otherwise close on it.
+    if (event->type() == QEvent::KeyPress
+        && (watched == cPassword || watched == cPass1 || watched == cPass2 || watched == cPass3)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Unlock();
+            if (watched == cPassword)
+                Unlock();
+            else
+                SavePassKey();
             return true;
         }
     }
