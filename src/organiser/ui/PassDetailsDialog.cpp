@@ -130,11 +130,7 @@ TfrmTavrelPassDetails::TfrmTavrelPassDetails(QWidget *parent)
     layout->addLayout(ButtonRow({cmdSave, cmdClose}));
 }
 
-TfrmTavrelPassDetails::~TfrmTavrelPassDetails()
-{
-    // The field's text is a copy of the entry's password; clear it before the memory goes.
-    cPassword->clear();
-}
+TfrmTavrelPassDetails::~TfrmTavrelPassDetails() = default;
 
 QToolButton *TfrmTavrelPassDetails::smallButton(const char *name, const QString &hint, const QIcon &icon)
 {
