@@ -152,8 +152,9 @@ TEST_F(Manager, EscapeSavesNotesContactsCategoriesStickersAndTheLastSelections)
     EXPECT_EQ(savedStickers.Items(0).Text, QStringLiteral("a sticker"));
     EXPECT_EQ(setting("LastPersCat"), QStringLiteral("1"));
     EXPECT_EQ(setting("LastPersLst"), QStringLiteral("2"));
-    EXPECT_EQ(setting("LastPassCat"), QStringLiteral("3"));
-    EXPECT_EQ(setting("LastPassLst"), QStringLiteral("4"));
+    // The password list is open (no master password) and empty: nothing is selected.
+    EXPECT_EQ(setting("LastPassCat"), QStringLiteral("-1"));
+    EXPECT_EQ(setting("LastPassLst"), QStringLiteral("-1"));
     EXPECT_FALSE(QFile::exists(o().EventsFile));
 
     // Destroying the closed window saves nothing twice.
