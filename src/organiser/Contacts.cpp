@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Log.h"
+#include "organiser/Categories.h"
 #include "organiser/OrganiserFile.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -134,6 +135,34 @@ void TMyContact::LoadFromFile(const QString &path, const QDateTime &moment, Load
 
 void TMyContact::SaveToFile(const QString &path) const
 {
+    save(path, [](int parent) { return parent; });
+}
+
+void TMyContact::SaveToFile(const QString &path, const TMyCategory &categories) const
+{
+    save(path, [&](int parent) {
+        const int position = categories.IndexOfID(parent);
+        return position < 0 ? parent : position;
+    });
+}
+
+int TMyContact::NextRootID() const
+{
+    int largest = 1;
+    for (int p = 0; p < Count(); ++p)
+        largest = std::max(largest, Items(p).RootID);
+    return largest + 2;
+}
+
+void TMyContact::DeleteCategoryContacts(int categoryId)
+{
+    for (int p = 0; p < Count(); ++p)
+        if (Items(p).ParentID == categoryId)
+            Items(p).Deleted = true;
+}
+
+void TMyContact::save(const QString &path, const std::function<int(int)> &parentInFile) const
+{
     IniFile ini = OpenCollectionFile(path);
     const TDateTimeText dates;
     WriteCollection(
@@ -141,7 +170,7 @@ void TMyContact::SaveToFile(const QString &path) const
         [&](int p, SectionWriter &w) {
             const TMyContactItem &c = Items(p);
             w.integer("Root", c.RootID);
-            w.integer("Parent", c.ParentID);
+            w.integer("Parent", parentInFile(c.ParentID));
             w.boolean("Deleted", false);
             writeTexts(w, kNameToPager, c);
             w.boolean("Birthday", c.Birthday);
@@ -153,6 +182,12 @@ void TMyContact::SaveToFile(const QString &path) const
             writeTexts(w, kOfficeToChildren, c);
         });
     SaveCollectionFile(ini);
+}
+
+void SaveContactsFile(const QString &path, const TMyContact &contacts, const TMyCategory &categories)
+{
+    contacts.SaveToFile(path, categories);
+    categories.SaveToFile(path);
 }
 
 int ContactAge(TDateTime birthday, const QDateTime &now)

@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace zt {
 
 class LoadErrors;
+class TMyCategory;
 
 // An address-book record. Fields are in the order their keys are written.
 struct TMyContactItem {
@@ -44,7 +46,23 @@ public:
     void LoadFromFile(const QString &path, const QDateTime &now, LoadErrors *errors);
     // Writes every contact, atomically; throws zt::Error "Unable to write to <path>".
     void SaveToFile(const QString &path) const;
+    // The same, with each contact's category written as the place that category has in the
+    // categories: that is the ID it gets when the file is read again, also after a category
+    // before it was removed. A category no longer there leaves the number as it was.
+    void SaveToFile(const QString &path, const TMyCategory &categories) const;
+
+    // The RootID of a contact made now: two more than the largest in use (at least 1).
+    int NextRootID() const;
+    // Marks deleted every contact of the category; the next save drops them.
+    void DeleteCategoryContacts(int categoryId);
+
+private:
+    void save(const QString &path, const std::function<int(int)> &parentInFile) const;
 };
+
+// Writes the contacts, then the categories, into the one file they share (contacts.ini), the
+// contacts' categories by their places; throws zt::Error "Unable to write to <path>".
+void SaveContactsFile(const QString &path, const TMyContact &contacts, const TMyCategory &categories);
 
 // The age: the years completed by the calendar between the birthday and the moment's day. A
 // birthday on 29 February completes on 1 March in common years. A birthday after the moment

@@ -195,7 +195,7 @@ void TfrmTask::saveOnClose()
     if (m_notesLoaded)
         Reported([&] { m_notes->SaveToFile(o.NotesFile); });
     if (m_contactsLoaded) {
-        Reported([&] { m_contacts->SaveToFile(o.ContactsFile); });
+        Reported([&] { m_contacts->SaveToFile(o.ContactsFile, *m_categories); });
         Reported([&] { m_categories->SaveToFile(o.ContactsFile); });
     }
     Reported([&] { m_stickers.SaveToFile(o.StickersFile); });
