@@ -150,8 +150,9 @@ TEST_F(Manager, EscapeSavesNotesContactsCategoriesStickersAndTheLastSelections)
     savedStickers.LoadFromFile(o().StickersFile);
     ASSERT_EQ(savedStickers.Count(), 1);
     EXPECT_EQ(savedStickers.Items(0).Text, QStringLiteral("a sticker"));
-    EXPECT_EQ(setting("LastPersCat"), QStringLiteral("1"));
-    EXPECT_EQ(setting("LastPersLst"), QStringLiteral("2"));
+    // No category 1 when the page was filled: it chose the first and its contact.
+    EXPECT_EQ(setting("LastPersCat"), QStringLiteral("0"));
+    EXPECT_EQ(setting("LastPersLst"), QStringLiteral("0"));
     EXPECT_EQ(setting("LastPassCat"), QStringLiteral("3"));
     EXPECT_EQ(setting("LastPassLst"), QStringLiteral("4"));
     EXPECT_FALSE(QFile::exists(o().EventsFile));

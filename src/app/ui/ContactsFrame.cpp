@@ -66,6 +66,14 @@ QTreeWidget *FlatList(QWidget *parent, const char *name)
     return list;
 }
 
+// Any line break as one space: texts typed in the editor break lines without a carriage return.
+QString OneLine(const QString &text)
+{
+    QString out = OneLineText(text);
+    out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
 int SelectedID(const QTreeWidget *list)
 {
     const QList<QTreeWidgetItem *> selected = list->selectedItems();
@@ -355,7 +363,7 @@ void TfrmFrame6::fillContacts()
         if (c.Deleted || category < 0 || c.ParentID != category)
             continue;
         auto *item = new QTreeWidgetItem(ctvContact);
-        item->setText(0, OneLineText(c.LastName + QLatin1Char(' ') + c.FirstName).trimmed());
+        item->setText(0, OneLine(c.LastName + QLatin1Char(' ') + c.FirstName).trimmed());
         item->setData(0, Qt::UserRole, m_contacts.IDOf(p));
         item->setIcon(0, ThemeIcon("x-office-contact", QStyle::SP_FileIcon));
     }
@@ -470,7 +478,7 @@ void TfrmFrame6::showDetails(int position)
         {"Flat", c.BFlat},
         {"Zip", c.BZip},
         {"Gender", c.Gender},
-        {"Children", OneLineText(c.Children)},
+        {"Children", OneLine(c.Children)},
     };
     lvvDetails->setRowCount(0);
     const QColor window = palette().color(QPalette::Base);
