@@ -239,6 +239,7 @@ QWidget *TfrmFrame6::buildRight()
     lvvDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvvDetails->setWordWrap(false);
     lvvDetails->setShowGrid(false);
+    lvvDetails->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     pAdv = NamedControl<QWidget>(this, "pAdv");
     lURL = NamedControl<QLabel>(this, "lURL");

@@ -189,6 +189,7 @@ QWidget *TfrmTavrelContactDetails::buildGeneral()
     Birthday = NamedControl<QCheckBox>(this, "Birthday", contactsText("Birthday"));
     BirthdayDate = NamedControl<QDateEdit>(this, "BirthdayDate");
     BirthdayDate->setCalendarPopup(true);
+    BirthdayDate->setDisplayFormat(TDateTimeText().dateFormat());
     BirthdayRemindADay
         = NamedControl<QCheckBox>(this, "BirthdayRemindADay", contactsText("Remind Birthday a Day Before"));
     BirthdayRemindAWeek
@@ -222,14 +223,14 @@ QWidget *TfrmTavrelContactDetails::buildGeneral()
     birthday->addStretch();
     auto *zodiac = new QGridLayout;
     zodiac->addWidget(picZodiac, 0, 0, 2, 1);
-    zodiac->addWidget(pZdc, 0, 1, 1, 4);
+    zodiac->addWidget(pZdc, 0, 1, 1, 5);
     m_ageLabel = fieldLabel(contactsText("Age"), cAge);
     m_daysLabel = fieldLabel(contactsText("Days Between"), cDaysLeft);
     zodiac->addWidget(m_ageLabel, 1, 1);
     zodiac->addWidget(cAge, 1, 2);
     zodiac->addWidget(m_daysLabel, 1, 3);
     zodiac->addWidget(cDaysLeft, 1, 4);
-    zodiac->setColumnStretch(4, 1);
+    zodiac->setColumnStretch(5, 1);
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(form);
@@ -248,6 +249,7 @@ QWidget *TfrmTavrelContactDetails::buildPersonal()
     HusbandWife = line("HusbandWife", &TMyContactItem::HusbandWife);
     Anniversary = NamedControl<QDateEdit>(this, "Anniversary");
     Anniversary->setCalendarPopup(true);
+    Anniversary->setDisplayFormat(TDateTimeText().dateFormat());
     Children = NamedControl<QPlainTextEdit>(this, "Children");
     Children->setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
     auto *form = new QFormLayout(page);
