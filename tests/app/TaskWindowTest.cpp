@@ -225,6 +225,19 @@ TEST_F(Manager, ANotesFileThatCannotBeReadIsToldAndNotWrittenOver)
     EXPECT_TRUE(QFileInfo(o().NotesFile).isDir());
 }
 
+TEST_F(Manager, AContactsFileThatCannotBeReadLeavesTheContactsPageDisabled)
+{
+    ASSERT_TRUE(QFile::remove(o().ContactsFile));
+    ASSERT_TRUE(QDir().mkdir(o().ContactsFile));
+    {
+        const auto w = open();
+        EXPECT_FALSE(w->frame6->isEnabled());
+        w->close();
+    }
+    EXPECT_EQ(errors.texts.size(), 1) << "the load's error only: no save was tried";
+    EXPECT_TRUE(QFileInfo(o().ContactsFile).isDir());
+}
+
 TEST_F(Manager, TheTrayItemOpensTheManagerAndASecondRequestRaisesTheOpenOne)
 {
     TDM dm;

@@ -95,6 +95,8 @@ void TfrmTask::buildFrames(TMyEvents &events, TMyStickers &stickers)
     frame3 = new TfrmFrame3(stickers, pFrames);
     frame4 = new TfrmFrame4(*m_notes, o.NotesFile, pFrames);
     frame6 = new TfrmFrame6(*m_categories, *m_contacts, o.LastPersCat, o.LastPersLst, pFrames);
+    // The contacts page saves as it goes: a file that could not be read must not be written over.
+    frame6->setEnabled(m_contactsLoaded);
     frame7 = new TfrmFrame7(*m_passwords, o.LastPassCat, o.LastPassLst, pFrames);
 
     struct PageButton {
