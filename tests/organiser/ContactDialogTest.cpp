@@ -222,7 +222,12 @@ TEST_F(ContactEditor, EditShowsTheContactAndEscapeChangesNothing)
     d.setEditMode(contacts.IDOf(0), 1);
     d.show();
     d.LastName->setText(QStringLiteral("Roe"));
-    QTest::keyClick(d.LastName, Qt::Key_Return);
+    // Enter applies from the editable boxes too, without adding the text to their offers.
+    d.Salutation->setFocus();
+    d.Salutation->setEditText(QStringLiteral("Prof."));
+    QTest::keyClick(d.Salutation, Qt::Key_Return);
+    EXPECT_EQ(d.Salutation->findText(QStringLiteral("Prof.")), -1);
+    EXPECT_EQ(contacts.Items(0).Salutation, QStringLiteral("Prof."));
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(contacts.Count(), 1);
     EXPECT_EQ(contacts.Items(0).LastName, QStringLiteral("Roe"));

@@ -135,6 +135,7 @@ TfrmTavrelContactDetails::TfrmTavrelContactDetails(
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(Birthday, &QCheckBox::toggled, this, &TfrmTavrelContactDetails::UpdateBirthdayPanel);
     connect(BirthdayDate, &QDateEdit::dateChanged, this, &TfrmTavrelContactDetails::UpdateBirthdayPanel);
+    connect(Anniversary, &QDateEdit::dateChanged, this, &TfrmTavrelContactDetails::UpdateBirthdayPanel);
     connect(cmdLoad, &QPushButton::clicked, this, &TfrmTavrelContactDetails::LoadPhoto);
     connect(cmdCopy, &QPushButton::clicked, this, &TfrmTavrelContactDetails::CopyPhoto);
     connect(cmdClear, &QPushButton::clicked, this, &TfrmTavrelContactDetails::ClearPhoto);
