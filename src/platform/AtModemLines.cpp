@@ -283,10 +283,12 @@ private:
         m_hangUpTimer.stop();
         m_ringTimer.stop();
         m_port->close();
-        if (m_phase == Phase::HangingUp)
-            endHangUp(LineErr::OperationFailed);
-        else if (m_phase != Phase::Idle)
-            toIdle(true);
+        if (m_phase == Phase::HangingUp) {
+            const qint32 request = m_dropRequest;
+            m_dropRequest = 0;
+            Q_EMIT reply(request, LineErr::OperationFailed);
+        }
+        m_phase = Phase::Idle;
         Q_EMIT lineClosed();
     }
 

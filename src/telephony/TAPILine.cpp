@@ -11,6 +11,9 @@ namespace {
 
 TTAPILine *g_line = nullptr;
 
+// The longest a closed line may take to hang up its call.
+constexpr int kHangUpLingerMs = 15000;
+
 const QString kSelectLine = QStringLiteral("TAPILine: You must select TAPI compatible line");
 
 // The line errors by number, from 0x80000001; an empty name is a number the header leaves out.
@@ -238,11 +241,26 @@ void TTAPILine::CloseLine()
     m_connected = false;
     closeChannel();
     if (m_deviceCount != 0 && m_line) {
+        if (m_dropRequest != 0)
+            letHangUp(m_line.release(), m_dropRequest);
         m_line.reset();
         // A closed line answers no request any more.
         m_makeRequest = m_dropRequest = 0;
         m_call = 0;
     }
+}
+
+void TTAPILine::letHangUp(LineDevice *line, qint32 dropRequest)
+{
+    // A modem hangs up a data call only after the escape's pauses: the closed line lives on
+    // until its hang-up is done, or for a while at most.
+    line->disconnect(this);
+    connect(line, &LineDevice::reply, line, [line, dropRequest](qint32 request, qint32) {
+        if (request == dropRequest)
+            line->deleteLater();
+    });
+    connect(line, &LineDevice::lineClosed, line, &QObject::deleteLater);
+    QTimer::singleShot(kHangUpLingerMs, line, &QObject::deleteLater);
 }
 
 void TTAPILine::ConfigDialog()
@@ -323,12 +341,19 @@ void TTAPILine::lineReply(qint32 request, qint32 result)
 
 void TTAPILine::lineClosed()
 {
-    // The device went away: the next OpenLine opens it afresh.
+    // The device went away (an unplugged modem): a call under way is told; the next OpenLine
+    // opens the device afresh.
+    if (m_call != 0 || m_connected || m_makeRequest != 0) {
+        m_ui.message(LineErrorText(LineErr::NoDevice));
+        m_ui.hideDialing();
+    }
     m_connected = false;
     m_call = 0;
     m_makeRequest = m_dropRequest = 0;
-    if (m_line)
+    if (m_line) {
+        m_line->disconnect(this);
         m_line.release()->deleteLater();
+    }
 }
 
 void TTAPILine::CallTimerFired()

@@ -91,6 +91,7 @@ private:
     QString lineName(quint32 device);
     void requireDevice() const;
     void closeUnused();
+    void letHangUp(LineDevice *line, qint32 dropRequest);
 
     LineService &m_service;
     LineUi &m_ui;

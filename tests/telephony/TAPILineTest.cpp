@@ -340,9 +340,10 @@ TEST_F(TAPILineTest, HangUpDropsAndClosesAndAnUnpluggedLineOpensAgain)
 
     line->dialUp(0, QStringLiteral("555"), true);
     ASSERT_EQ(lines.opened.size(), 2);
-    lines.line()->close(); // gone mid-call: nothing shown
+    lines.line()->close(); // unplugged mid-call: told, and the window goes
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages(), QStringList {QStringLiteral("message TAPI Line: LINEERR_NODEVICE")});
+    EXPECT_FALSE(ui.shown);
     line->dialUp(0, QStringLiteral("555"), true);
     EXPECT_EQ(lines.opened.size(), 3);
 }
