@@ -33,6 +33,8 @@ int lines(QStringList args)
         ports << SerialPortEntry {port, port};
     if (!args.isEmpty())
         return fail(QStringLiteral("usage: lines [--dir DIR] [--port PATH]..."));
+    if (!QFileInfo(dir).isDir())
+        return fail(QStringLiteral("no such folder: %1").arg(dir));
     TOptions o;
     o.setProgramFolder(QFileInfo(dir).absoluteFilePath());
     o.setDefaults();
