@@ -255,6 +255,7 @@ void TTAPILine::letHangUp(LineDevice *line, qint32 dropRequest)
     // A modem hangs up a data call only after the escape's pauses: the closed line lives on
     // until its hang-up is done, or for a while at most.
     line->disconnect(this);
+    line->setParent(this); // and goes with the line object at the latest
     connect(line, &LineDevice::reply, line, [line, dropRequest](qint32 request, qint32) {
         if (request == dropRequest)
             line->deleteLater();
@@ -352,6 +353,7 @@ void TTAPILine::lineClosed()
     m_makeRequest = m_dropRequest = 0;
     if (m_line) {
         m_line->disconnect(this);
+        m_line->setParent(this);
         m_line.release()->deleteLater();
     }
 }
