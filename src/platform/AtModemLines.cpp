@@ -34,6 +34,8 @@ std::unique_ptr<QSerialPort> openPort(
     port->setParity(QSerialPort::NoParity);
     port->setStopBits(QSerialPort::OneStop);
     port->setFlowControl(QSerialPort::NoFlowControl);
+    // What the modem said to the port's last user means nothing now.
+    port->clear();
     port->clearError();
     return port;
 }

@@ -63,6 +63,12 @@ QList<QByteArray> FakeModem::commands() const
     return m_commands;
 }
 
+void FakeModem::clearCommands()
+{
+    std::lock_guard lock(m_mutex);
+    m_commands.clear();
+}
+
 void FakeModem::unplug()
 {
     std::lock_guard lock(m_mutex);

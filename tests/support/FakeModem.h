@@ -30,6 +30,7 @@ public:
     // Every command line received, in order ("+++" included).
     QList<QByteArray> commands() const;
     bool received(const QByteArray &command) const { return commands().contains(command); }
+    void clearCommands();
     // Takes the modem away, as unplugging it would.
     void unplug();
 

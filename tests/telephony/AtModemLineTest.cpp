@@ -124,6 +124,7 @@ TEST_F(AtModemLineTest, BusyAndNoCarrierEndTheCall)
         SCOPED_TRACE(answer);
         modem.setDial(answer);
         ui.journal.clear();
+        modem.clearCommands();
         auto line = dial();
         ASSERT_TRUE(waitFor([&] { return !ui.shown; }));
         EXPECT_FALSE(line->Connected());
@@ -140,7 +141,6 @@ TEST_F(AtModemLineTest, BusyAndNoCarrierEndTheCall)
         ASSERT_TRUE(waitFor([&] { return line->Connected(); }));
         line->HangUp();
         ASSERT_TRUE(modemGot("ATH"));
-        line.reset();
         ASSERT_TRUE(portFree());
     }
 }
