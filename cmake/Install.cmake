@@ -5,7 +5,7 @@ set(ZT_APP_ID io.github.zentick.Zentick)
 
 set(share ${CMAKE_INSTALL_DATADIR})
 set(data ${PROJECT_SOURCE_DIR}/data)
-install(TARGETS zentick zentick-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zentick zentick-tool zentick-tool-full RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/themes/ DESTINATION ${share}/zentick/themes)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/languages/ DESTINATION ${share}/zentick/languages)
 install(FILES ${data}/${ZT_APP_ID}.desktop DESTINATION ${share}/applications)

@@ -21,8 +21,10 @@
 #include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
+#include "organiser/ui/StickerDetails.h"
 #include "organiser/ui/StickerWindow.h"
 #include "organiser/ui/ToDoAlarms.h"
+#include "organiser/ui/ToDoCalendarWindow.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileSave.h"
@@ -46,6 +48,7 @@
 #include "tools/ui/StopWatchWindow.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSysInfo>
@@ -116,6 +119,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    m_remote.reset();
     if (m_birthdayReader)
         m_birthdayReader->wait();
     // The records' windows go while the application still runs.
@@ -203,6 +207,17 @@ void TApplication::addWindows()
         });
         return nullptr;
     });
+    // The to-do calendar; an alarm window's "Done" shows in its list at once.
+    m_windows.add(
+        QString::fromLatin1(WindowName::Calendar),
+        [this] {
+            auto *window = new TfrmTavrelCalendar;
+            if (m_toDoAlarms)
+                QObject::connect(
+                    m_toDoAlarms.get(), &TToDoAlarms::toDoDone, window->frame5, &TfrmFrame5::RefreshToDoList);
+            return window;
+        },
+        TWindowHub::Modal);
     // The tools: each opening is a new window, run modally.
     m_windows.add(
         QString::fromLatin1(WindowName::Stopwatch), [] { return new TfrmTavrelStopWatch; },
@@ -253,6 +268,7 @@ void TApplication::loadData()
     m_scheduler = std::make_unique<TScheduler>(MyEvents(), *m_executor);
     m_dm->onEventsTick = [this] { m_scheduler->EventsTick(); };
     InstallStickerWindows();
+    InstallStickerEditor();
     RunReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
     RunReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
     m_toDoAlarms = std::make_unique<TToDoAlarms>(MyToDoItems(), *m_reminders);
@@ -260,6 +276,7 @@ void TApplication::loadData()
     m_dm->onToDoTick = [this] { m_toDoAlarms->Tick(); };
     m_dm->onStartActions = [this] {
         RunReported([&] { MyStickers().ShowAllStickers(); });
+        listenForRequests();
         readBirthdays();
     };
 }
@@ -301,6 +318,18 @@ void TApplication::finishStartActions()
     RunReported([&] { m_toDoAlarms->ShowSummary(ReportBirthdayReading(m_birthdays)); });
     m_startupErrors->finish();
     m_scheduler->RunStartEvents();
+    m_remoteWindows.startupDone();
+}
+
+// After the face is shown: connecting to the session bus takes a while.
+void TApplication::listenForRequests()
+{
+    if (m_remote)
+        return;
+    m_remote = std::make_unique<DBusRemoteControl>(QDBusConnection::sessionBus());
+    QString why;
+    if (!m_remote->listen([this](const QString &window) { return m_remoteWindows.request(window); }, &why))
+        WriteLog(QStringLiteral("zentick --open cannot reach this copy: %1").arg(why));
 }
 
 } // namespace zt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/RemoteCommands.h"
 #include "core/ui/WindowHub.h"
 #include "organiser/Contacts.h"
 #include "platform/Launcher.h"
@@ -39,6 +40,9 @@ public:
     // Shows the clock and runs the message loop; the exit code.
     int exec();
 
+    // Opens the named window once the start actions are done (at once when they are).
+    void openWindow(const QString &name) { m_remoteWindows.request(name); }
+
     TWindowHub &windows() { return m_windows; }
     TDM &dataModule() { return *m_dm; }
     TfrmMain &clockWindow() { return *m_clock; }
@@ -52,6 +56,7 @@ private:
     void createTelephoneLine();
     void readBirthdays();
     void finishStartActions();
+    void listenForRequests();
 
     std::unique_ptr<ErrorGathering> m_startupErrors;
     std::unique_ptr<SecretStore> m_secrets;
@@ -60,6 +65,9 @@ private:
     std::unique_ptr<TfrmMain> m_clock;
     std::unique_ptr<TDM> m_dm;
     TWindowHub m_windows;
+    TRemoteWindows m_remoteWindows {m_windows};
+    // The later starts' requests to open a window, from the start actions on.
+    std::unique_ptr<RemoteControl> m_remote;
     std::unique_ptr<TReminderWindows> m_reminders;
     std::unique_ptr<TActionExecutor> m_executor;
     std::unique_ptr<TScheduler> m_scheduler;

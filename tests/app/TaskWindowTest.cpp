@@ -150,10 +150,12 @@ TEST_F(Manager, EscapeSavesNotesContactsCategoriesStickersAndTheLastSelections)
     savedStickers.LoadFromFile(o().StickersFile);
     ASSERT_EQ(savedStickers.Count(), 1);
     EXPECT_EQ(savedStickers.Items(0).Text, QStringLiteral("a sticker"));
-    EXPECT_EQ(setting("LastPersCat"), QStringLiteral("1"));
-    EXPECT_EQ(setting("LastPersLst"), QStringLiteral("2"));
-    EXPECT_EQ(setting("LastPassCat"), QStringLiteral("3"));
-    EXPECT_EQ(setting("LastPassLst"), QStringLiteral("4"));
+    // No category 1 when the page was filled: it chose the first and its contact.
+    EXPECT_EQ(setting("LastPersCat"), QStringLiteral("0"));
+    EXPECT_EQ(setting("LastPersLst"), QStringLiteral("0"));
+    // The password list is open (no master password) and empty: nothing is selected.
+    EXPECT_EQ(setting("LastPassCat"), QStringLiteral("-1"));
+    EXPECT_EQ(setting("LastPassLst"), QStringLiteral("-1"));
     EXPECT_FALSE(QFile::exists(o().EventsFile));
 
     // Destroying the closed window saves nothing twice.
@@ -222,6 +224,19 @@ TEST_F(Manager, ANotesFileThatCannotBeReadIsToldAndNotWrittenOver)
     }
     EXPECT_EQ(errors.texts.size(), 1) << "the load's error only: no save was tried";
     EXPECT_TRUE(QFileInfo(o().NotesFile).isDir());
+}
+
+TEST_F(Manager, AContactsFileThatCannotBeReadLeavesTheContactsPageDisabled)
+{
+    ASSERT_TRUE(QFile::remove(o().ContactsFile));
+    ASSERT_TRUE(QDir().mkdir(o().ContactsFile));
+    {
+        const auto w = open();
+        EXPECT_FALSE(w->frame6->isEnabled());
+        w->close();
+    }
+    EXPECT_EQ(errors.texts.size(), 1) << "the load's error only: no save was tried";
+    EXPECT_TRUE(QFileInfo(o().ContactsFile).isDir());
 }
 
 TEST_F(Manager, TheTrayItemOpensTheManagerAndASecondRequestRaisesTheOpenOne)

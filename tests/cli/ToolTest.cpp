@@ -32,13 +32,14 @@ QString toolPath()
 }
 
 // The event loop keeps running meanwhile, so an in-process server can answer the tool.
-Outcome runTool(const QStringList &args, const QString &dir, const QProcessEnvironment &env = {})
+Outcome runTool(const QStringList &args, const QString &dir, const QProcessEnvironment &env = {},
+    const QString &program = toolPath())
 {
     QProcess p;
     p.setWorkingDirectory(dir);
     if (!env.isEmpty())
         p.setProcessEnvironment(env);
-    p.start(toolPath(), args);
+    p.start(program, args);
     Outcome r;
     if (!p.waitForStarted(10000))
         return r;
@@ -221,6 +222,33 @@ TEST_F(ZentickTool, LzwRefusesInputHoldingANulByte)
                 "text only\n")
                 .arg(c.offset));
         EXPECT_FALSE(QFileInfo::exists(data.file(QStringLiteral("out.lzw"))));
+    }
+}
+
+// zentick-tool runs --version, lzw, slots, moon and calendar itself and hands every other
+// command, --help included, to zentick-tool-full beside it: a copy standing alone still runs its
+// own and names the program it could not run for the others.
+TEST_F(ZentickTool, ACopyWithoutTheFullToolRunsItsOwnCommandsAndNamesWhatIsMissing)
+{
+    const QString alone = data.file(QStringLiteral("alone"));
+    ASSERT_TRUE(QDir().mkpath(alone));
+    const QString copy = alone + QStringLiteral("/zentick-tool");
+    ASSERT_TRUE(QFile::copy(toolPath(), copy));
+    const QString d = data.path();
+    for (const QStringList &args : {QStringList {"--version"}, {"lzw", "compress", "text.txt", "text.lzw"},
+             {"lzw", "expand", "text.lzw", "back.txt"},
+             {"slots", "--screen", "1024x768", "--slot", "0", "--sizes", "100x50"}, {"moon", "--at", kAt},
+             {"calendar", "--year", "2020", "--month", "2"}}) {
+        const Outcome r = runTool(args, d, {}, copy);
+        EXPECT_EQ(r.code, 0) << args.join(u' ').toStdString() << r.err.toStdString();
+    }
+    EXPECT_EQ(data.read(QStringLiteral("back.txt")), QByteArray("one line of text\n"));
+    for (const QStringList &args : {QStringList {}, {"--help"}, {"escape", "x"}, {"sysinfo"}, {"bogus"}}) {
+        const Outcome r = runTool(args, d, {}, copy);
+        EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentick-tool: cannot run %1/zentick-tool-full: ")
+                                         .arg(QDir(alone).canonicalPath())))
+            << r.err.toStdString();
     }
 }
 

@@ -12,7 +12,7 @@ DESTDIR='' cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=io.github.zentick.Zentick
 expected=$({
-  printf '%s\n' bin/zentick bin/zentick-tool "share/applications/$id.desktop" \
+  printf '%s\n' bin/zentick bin/zentick-tool bin/zentick-tool-full "share/applications/$id.desktop" \
     "share/icons/hicolor/scalable/apps/$id.svg" "share/metainfo/$id.metainfo.xml"
   (cd "$src" && find themes languages ! -type d) | sed 's|^|share/zentick/|'
   if [ -f "$src/doc/zentick.html" ]; then echo share/doc/zentick/zentick.html; fi

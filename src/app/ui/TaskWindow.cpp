@@ -95,6 +95,8 @@ void TfrmTask::buildFrames(TMyEvents &events, TMyStickers &stickers)
     frame3 = new TfrmFrame3(stickers, pFrames);
     frame4 = new TfrmFrame4(*m_notes, o.NotesFile, pFrames);
     frame6 = new TfrmFrame6(*m_categories, *m_contacts, o.LastPersCat, o.LastPersLst, pFrames);
+    // The contacts page saves as it goes: a file that could not be read must not be written over.
+    frame6->setEnabled(m_contactsLoaded);
     frame7 = new TfrmFrame7(*m_passwords, o.LastPassCat, o.LastPassLst, pFrames);
 
     struct PageButton {
@@ -195,7 +197,7 @@ void TfrmTask::saveOnClose()
     if (m_notesLoaded)
         Reported([&] { m_notes->SaveToFile(o.NotesFile); });
     if (m_contactsLoaded) {
-        Reported([&] { m_contacts->SaveToFile(o.ContactsFile); });
+        Reported([&] { m_contacts->SaveToFile(o.ContactsFile, *m_categories); });
         Reported([&] { m_categories->SaveToFile(o.ContactsFile); });
     }
     Reported([&] { m_stickers.SaveToFile(o.StickersFile); });

@@ -1,7 +1,7 @@
 #include "clock/editor/FormatLineEditor.h"
 
 #include "clock/FormatLine.h"
-#include "clock/editor/EditorControls.h"
+#include "controls/ui/ColorSwatch.h"
 #include "core/Language.h"
 #include "core/ui/Forms.h"
 #include "core/ui/WindowHelpers.h"

@@ -1,7 +1,7 @@
 #include "clock/editor/ThemeEditor.h"
 
 #include "clock/ClockRenderer.h"
-#include "clock/editor/EditorControls.h"
+#include "controls/ui/ColorSwatch.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Options.h"

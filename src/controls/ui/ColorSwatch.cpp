@@ -1,4 +1,4 @@
-#include "clock/editor/EditorControls.h"
+#include "controls/ui/ColorSwatch.h"
 
 #include <QEvent>
 #include <QMouseEvent>
