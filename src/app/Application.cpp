@@ -26,8 +26,11 @@
 #include "organiser/ui/ToDoAlarms.h"
 #include "organiser/ui/ToDoCalendarWindow.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/FileSave.h"
 #include "platform/SecretStore.h"
+#include "platform/TelephoneLine.h"
+#include "platform/Telephony.h"
 #include "platform/Termination.h"
 #include "platform/WindowManager.h"
 #include "scheduler/MyEvents.h"
@@ -37,6 +40,9 @@
 #include "scheduler/ui/EventDetails.h"
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
+#include "telephony/ModemSettings.h"
+#include "telephony/TAPILine.h"
+#include "telephony/ui/DialingWindow.h"
 #include "timesync/TimeSync.h"
 #include "tools/ui/DatesDiffWindow.h"
 #include "tools/ui/StopWatchWindow.h"
@@ -105,6 +111,7 @@ TApplication::TApplication()
     // exit(), not quit(): quit() first asks every window to close, and a to-do alarm
     // window refuses (it is kept for its next repeat), which would cancel the quit.
     OnTerminationSignal(m_dm.get(), [] { QCoreApplication::exit(0); });
+    createTelephoneLine();
     loadData();
     WriteLog(Lang("strings", "Program started"));
     m_dm->StartTimers();
@@ -121,6 +128,10 @@ TApplication::~TApplication()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setNotifier(nullptr);
     m_toDoAlarms.reset();
+    setTelephony(nullptr);
+    m_line.reset();
+    m_lineWindows.reset();
+    m_lineService.reset();
     m_scheduler.reset();
     m_executor.reset();
     m_reminders.reset();
@@ -268,6 +279,24 @@ void TApplication::loadData()
         listenForRequests();
         readBirthdays();
     };
+}
+
+void TApplication::createTelephoneLine()
+{
+    m_lineService = CreateSystemLineService();
+    m_lineService->settings
+        = [](const QString &port) { return ReadModemSettings(Options().SettingsFile, port); };
+    m_lineWindows = std::make_unique<TLineWindows>(Options().SettingsFile);
+    try {
+        m_line = std::make_unique<TTAPILine>(*m_lineService, *m_lineWindows);
+    } catch (const Error &e) {
+        // Without a line the dial-up action reports that none was selected.
+        ReportError(e.message());
+        return;
+    }
+    TTAPILine *line = m_line.get();
+    m_lineWindows->dialing().onHangUp = [line] { line->HangUp(); };
+    setTelephony(line);
 }
 
 void TApplication::readBirthdays()

@@ -12,6 +12,9 @@
 namespace zt {
 
 class ErrorGathering;
+class LineService;
+class TLineWindows;
+class TTAPILine;
 class SecretStore;
 class TActionExecutor;
 class TDM;
@@ -50,6 +53,7 @@ private:
     void addWindows();
     TOptionsHooks optionsHooks();
     void loadData();
+    void createTelephoneLine();
     void readBirthdays();
     void finishStartActions();
     void listenForRequests();
@@ -68,6 +72,10 @@ private:
     std::unique_ptr<TActionExecutor> m_executor;
     std::unique_ptr<TScheduler> m_scheduler;
     std::unique_ptr<TToDoAlarms> m_toDoAlarms;
+    // The telephone line the dial-up action and the event editor use.
+    std::unique_ptr<LineService> m_lineService;
+    std::unique_ptr<TLineWindows> m_lineWindows;
+    std::unique_ptr<TTAPILine> m_line;
     // The start-up's reading of the contacts file, beside the clock.
     std::unique_ptr<QThread> m_birthdayReader;
     BirthdayReading m_birthdays;

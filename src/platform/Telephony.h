@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,9 @@ public:
     // device's own settings ("Modem Settings"). Errors are the device's to ignore.
     virtual void translateDialog(int device, const QString &number, bool waitForCall) = 0;
     virtual void configDialog(int device, const QString &number, bool waitForCall) = 0;
+    // The dial-up action: calls the number on the device (-1: none) unless a call is connected,
+    // answering incoming calls meanwhile when asked. Throws Error.
+    virtual void dialUp(int device, const QString &number, bool waitForCall) = 0;
 };
 
 // No telephone line reachable: no devices, and the dialogs do nothing.
@@ -24,6 +29,10 @@ public:
     QStringList lineNames() override { return {}; }
     void translateDialog(int, const QString &, bool) override { }
     void configDialog(int, const QString &, bool) override { }
+    void dialUp(int, const QString &, bool) override
+    {
+        throw Error(QStringLiteral("TAPILine: You must select TAPI compatible line"));
+    }
 };
 
 // The telephony the program uses (not owned; nullptr restores the one without devices).

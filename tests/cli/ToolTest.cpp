@@ -1,6 +1,7 @@
 // Runs the built zentick-tool (beside this test binary) with good input, a missing file or
 // folder, and bad arguments for every subcommand, and checks the exit codes.
 #include "support/App.h"
+#include "support/FakeModem.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>
@@ -146,6 +147,8 @@ protected:
             {"passlist", {"passlist", "check", "list.ztf"}, {"passlist", "check", "nothere"}, {"passlist"},
                 {"lzw", "compress", "text.txt", "list.ztf"}},
             {"datediff", {"datediff", kAt, kAt}, {}, {"datediff", kAt, "noon"}},
+            {"lines", {"lines", "--dir", d, "--port", "/nonexistent/tty"}, {"lines", "--dir", "nothere"},
+                {"lines", "--bogus"}},
             {"dateadd", {"dateadd", kAt, "--months", "1"}, {},
                 {"dateadd", kAt, "--weeks", "1", "--days", "2"}},
         };
@@ -373,4 +376,18 @@ TEST_F(ZentickTool, DatesDifferenceAndSumPrintWhatTheWindowShows)
         EXPECT_EQ(r.code, c.out ? 0 : 2) << r.err.toStdString();
         EXPECT_EQ(r.out, QString::fromLatin1(c.out ? c.out : ""));
     }
+}
+
+// Only the ports given are tried: a modem that answers is usable, a missing port is not.
+TEST_F(ZentickTool, LinesListsTheLineDevicesAsTheEditorDoes)
+{
+    zt::test::FakeModem modem;
+    ASSERT_TRUE(modem.ok());
+    const Outcome r
+        = runTool({QStringLiteral("lines"), QStringLiteral("--dir"), data.path(), QStringLiteral("--port"),
+                      modem.port(), QStringLiteral("--port"), QStringLiteral("/nonexistent/tty")},
+            data.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("0\t%1\tusable\n1\tLine Unavailable\tunavailable\n").arg(modem.port()));
+    EXPECT_TRUE(modem.received("ATX3"));
 }

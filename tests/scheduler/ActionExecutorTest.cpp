@@ -315,6 +315,15 @@ TEST_F(ActionExecutorTest, DialUpReportsTheMissingLine)
     EXPECT_EQ(notices.lastSeconds, 4);
 }
 
+TEST_F(ActionExecutorTest, DialUpCallsTheDeviceOfTheEvent)
+{
+    test::FakeTelephony line({QStringLiteral("Modem")});
+    run(4, {QStringLiteral("1"), QStringLiteral("55p5"), QStringLiteral("-1")});
+    run(4, {QStringLiteral("modem"), QStringLiteral("555"), QStringLiteral("0")});
+    EXPECT_EQ(line.calls, QStringList({QStringLiteral("dial 1 55p5 1"), QStringLiteral("dial -1 555 0")}));
+    EXPECT_TRUE(notices.texts.isEmpty());
+}
+
 TEST_F(ActionExecutorTest, ShutdownAsksThenActsByKind)
 {
     struct Case {

@@ -144,7 +144,7 @@ public:
 };
 
 // Telephone line devices by name; records the dialogs asked for as "translate D N W" and
-// "config D N W".
+// "config D N W", and the calls placed as "dial D N W".
 class FakeTelephony final : public Telephony {
 public:
     explicit FakeTelephony(QStringList names = {})
@@ -161,6 +161,10 @@ public:
     void configDialog(int device, const QString &number, bool wait) override
     {
         calls << QStringLiteral("config %1 %2 %3").arg(device).arg(number).arg(int(wait));
+    }
+    void dialUp(int device, const QString &number, bool wait) override
+    {
+        calls << QStringLiteral("dial %1 %2 %3").arg(device).arg(number).arg(int(wait));
     }
     QStringList lines, calls;
 };

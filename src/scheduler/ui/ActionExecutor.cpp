@@ -7,6 +7,7 @@
 #include "platform/ProgramRunner.h"
 #include "platform/SessionControl.h"
 #include "platform/SoundPlayer.h"
+#include "platform/Telephony.h"
 #include "platform/WindowManager.h"
 #include "scheduler/ActionParams.h"
 #include "scheduler/MailAction.h"
@@ -113,8 +114,8 @@ void TActionExecutor::runAction(TMyEvent &e)
             playSoundFile(e.Param1, ParamInt(e.Param2, 0) != 0);
         break;
     case DialUp:
-        // No telephone line is available to this build.
-        throw Error(QStringLiteral("TAPILine: You must select TAPI compatible line"));
+        telephony().dialUp(ParamInt(e.Param1, -1), e.Param2, ParamInt(e.Param3, 0) != 0);
+        break;
     case ShutdownPC:
         shutDown(e);
         break;
