@@ -56,6 +56,9 @@ public:
         : m_bus(bus)
         , m_modem(modem)
     {
+        // A slot taking an object path connects only once its type is known to the meta-object
+        // system; without this, incoming calls would go unheard until something else named it.
+        qRegisterMetaType<QDBusObjectPath>();
         m_bus.connect(
             kService, m_modem, kVoice, QStringLiteral("CallAdded"), this, SLOT(callAdded(QDBusObjectPath)));
         m_bus.connect(kService, QString(), kCallIface, QStringLiteral("StateChanged"), this,
