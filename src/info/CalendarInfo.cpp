@@ -252,7 +252,8 @@ TTavrelCalendarInfo::LiveTexts TTavrelCalendarInfo::liveTexts(const QDateTime &n
     }
     if (m_showMoon) {
         try {
-            t.moon = MoonValueTexts(ComputeMoonInfo(ToDateTimeValue(now)), m_strings);
+            m_moon = ComputeMoonInfo(ToDateTimeValue(now), m_moon);
+            t.moon = MoonValueTexts(m_moon, m_strings);
         } catch (const std::exception &) {
         }
     }

@@ -175,6 +175,7 @@ private:
     StillLook m_stillLook;
     bool m_stillValid = false;
     LiveTexts m_drawn;
+    mutable TMoonInfo m_moon; // the last one shown, whose phase instants serve its lunation
     // Text measurements, kept while their font (and text and width) stay.
     mutable TFontSpec m_measuredFont;
     mutable int m_lineHeight = -1;
