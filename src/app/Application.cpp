@@ -152,12 +152,10 @@ void TApplication::createShell()
     m_dm = std::make_unique<TDM>();
     m_clock->setDataModule(m_dm.get());
     setNotifier(&m_dm->tray());
-    // The session bus (tray icon, keyring) can take a while to answer: the face comes first.
+    // The session bus behind the tray icon can take a while to answer: the face comes first.
     m_dm->tray().setDeferred(true);
-    QObject::connect(m_clock.get(), &TfrmMain::faceShown, m_dm.get(), [this] {
-        m_dm->tray().setDeferred(false);
-        CompleteSettingsFromKeyring();
-    });
+    QObject::connect(
+        m_clock.get(), &TfrmMain::faceShown, m_dm.get(), [this] { m_dm->tray().setDeferred(false); });
     setLauncher(&m_launcher);
     m_windowManager = CreateX11WindowManager();
     setWindowManager(m_windowManager.get());

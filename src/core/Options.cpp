@@ -327,13 +327,16 @@ void CompleteSettingsFromKeyring()
 
 void WriteSettings(const QString &section)
 {
-    // Storing an empty password before the keyring was asked would clear the kept one.
-    CompleteSettingsFromKeyring();
     TOptions &o = Options();
+    // A password that was left in the keyring and not set since stays there as it is: storing
+    // the empty one would clear it, and the keyring is not even asked.
+    const bool untouched = g_keyringPending && o.MailPassword.isEmpty();
+    g_keyringPending = untouched;
     IniFile ini(o.SettingsFile);
     WriteSettingsTo(o, ini, section);
     bool passwordInFile = false;
-    if (g_secrets && g_secrets->available() && g_secrets->store(kPasswordSecret, o.MailPassword)) {
+    if (!untouched && g_secrets && g_secrets->available()
+        && g_secrets->store(kPasswordSecret, o.MailPassword)) {
         ini.writeString(section, QStringLiteral("MailPassword"), EncipherValue(QString()));
     } else if (!o.MailPassword.isEmpty()) {
         passwordInFile = true;

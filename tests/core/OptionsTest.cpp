@@ -182,7 +182,8 @@ TEST(Options, MailPasswordLivesInTheKeyringWhenOneRuns)
     SetSecretStore(nullptr);
 }
 
-// The start leaves the keyring until its clock shows; a save before then keeps the kept password.
+// The start leaves the keyring until the password is needed; a save before then keeps the kept
+// password.
 TEST(Options, KeyringLookupLeftForLaterComesOnceOrBeforeAWrite)
 {
     test::TestData data;
@@ -199,11 +200,25 @@ TEST(Options, KeyringLookupLeftForLaterComesOnceOrBeforeAWrite)
     EXPECT_EQ(keyring.lookups, 1);
     EXPECT_EQ(Options().MailPassword, QStringLiteral("kept"));
 
+    // Written before the lookup, the password stays in the keyring, not asked; one set
+    // meanwhile goes there.
     Options().MailPassword.clear();
     ReadSettings(QString::fromLatin1(kSettingsSection), KeyringLookup::Later);
+    keyring.up = false;
     WriteSettings();
     EXPECT_EQ(keyring.secrets.value(QStringLiteral("MailPassword")), QStringLiteral("kept"));
+    EXPECT_EQ(configValue(data, "MailPassword"), QStringLiteral("<>"));
+    keyring.up = true;
+    CompleteSettingsFromKeyring();
     EXPECT_EQ(Options().MailPassword, QStringLiteral("kept"));
+
+    Options().MailPassword.clear();
+    ReadSettings(QString::fromLatin1(kSettingsSection), KeyringLookup::Later);
+    Options().MailPassword = QStringLiteral("new");
+    WriteSettings();
+    EXPECT_EQ(keyring.secrets.value(QStringLiteral("MailPassword")), QStringLiteral("new"));
+    CompleteSettingsFromKeyring();
+    EXPECT_EQ(Options().MailPassword, QStringLiteral("new"));
     SetSecretStore(nullptr);
 }
 
