@@ -16,6 +16,7 @@ int RunProgram(int argc, char **argv)
     IgnoreFileSizeSignal();
     ChooseQtPlatform();
     QApplication qapp(argc, argv);
+    KeepQtChoicesToThisProcess();
     qapp.setQuitOnLastWindowClosed(false);
 
     SingleInstance instance(QStringLiteral("zentick-MyOwnMutex"));
