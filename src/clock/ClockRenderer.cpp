@@ -262,7 +262,7 @@ void TTavrelGrfxClock::PaintClock()
         if (m_antialiased)
             cutKeyColour();
         m_changed = m_face.rect();
-        m_shapeChanged = true;
+        m_shapeChanged = updateSeeThroughPattern();
     }
 
     if (m_face.size() != m_presentedSize) {
@@ -539,6 +539,23 @@ bool seeThrough(QRgb pixel)
 }
 
 } // namespace
+
+// A digital face's outline follows its text only where the text lies over see-through parts or
+// is drawn in the key colour; whether it moved is told by comparing the see-through pixels with
+// the last face's, a pass far cheaper than a new window shape.
+bool TTavrelGrfxClock::updateSeeThroughPattern()
+{
+    std::vector<quint8> pattern(size_t(m_face.width()) * size_t(m_face.height()));
+    auto out = pattern.begin();
+    for (int y = 0; y < m_face.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_face.constScanLine(y));
+        out = std::transform(line, line + m_face.width(), out, [](QRgb p) { return quint8(seeThrough(p)); });
+    }
+    const bool changed = pattern != m_seeThrough || m_seeThroughSize != m_face.size();
+    m_seeThrough = std::move(pattern);
+    m_seeThroughSize = m_face.size();
+    return changed;
+}
 
 // The dial (layers, dots, numbers) is drawn once and kept; each second only the hands are drawn
 // over a copy of it, and only where they were or are now has the face changed.
