@@ -545,15 +545,24 @@ bool seeThrough(QRgb pixel)
 // the last face's, a pass far cheaper than a new window shape.
 bool TTavrelGrfxClock::updateSeeThroughPattern()
 {
-    std::vector<quint8> pattern(size_t(m_face.width()) * size_t(m_face.height()));
-    auto out = pattern.begin();
+    const size_t w = size_t(m_face.width());
+    bool changed = m_seeThroughSize != m_face.size();
+    if (changed) {
+        m_seeThrough.assign(w * size_t(m_face.height()), 0);
+        m_seeThroughSize = m_face.size();
+    }
+    std::vector<quint8> row(w);
     for (int y = 0; y < m_face.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(m_face.constScanLine(y));
-        out = std::transform(line, line + m_face.width(), out, [](QRgb p) { return quint8(seeThrough(p)); });
+        // Branch-free, so that the compiler can take several pixels at a time.
+        for (size_t x = 0; x < w; ++x)
+            row[x] = quint8((line[x] == kClockKeyColor) | ((line[x] >> 24) != 0xFF));
+        quint8 *kept = m_seeThrough.data() + size_t(y) * w;
+        if (std::memcmp(kept, row.data(), w) != 0) {
+            std::memcpy(kept, row.data(), w);
+            changed = true;
+        }
     }
-    const bool changed = pattern != m_seeThrough || m_seeThroughSize != m_face.size();
-    m_seeThrough = std::move(pattern);
-    m_seeThroughSize = m_face.size();
     return changed;
 }
 
