@@ -1,5 +1,6 @@
 #include "compress/TavrelCompressor.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
@@ -46,7 +47,49 @@ void BM_LzwExpand(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size()); // measured on the text side
 }
 
+// The way zentick-tool runs, a block at a time from a device into a sink; the sink here only
+// counts, so the figures are the compressor's alone.
+void BM_LzwCompressStreamed(benchmark::State &state)
+{
+    QByteArray text = sampleText();
+    QBuffer in(&text);
+    zt::TTavrelCompressor lzw;
+    qsizetype produced = 0;
+    const auto count = [&](QByteArrayView block) {
+        produced += block.size();
+        return true;
+    };
+    for (auto _ : state) {
+        in.open(QIODevice::ReadOnly);
+        lzw.compressTextFrom(in, count);
+        in.close();
+    }
+    benchmark::DoNotOptimize(produced);
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void BM_LzwExpandStreamed(benchmark::State &state)
+{
+    zt::TTavrelCompressor lzw;
+    QByteArray packed = lzw.compressText(sampleText());
+    QBuffer in(&packed);
+    qsizetype produced = 0;
+    const auto count = [&](QByteArrayView block) {
+        produced += block.size();
+        return true;
+    };
+    for (auto _ : state) {
+        in.open(QIODevice::ReadOnly);
+        lzw.expandTextFrom(in, count);
+        in.close();
+    }
+    benchmark::DoNotOptimize(produced);
+    state.SetBytesProcessed(state.iterations() * sampleText().size());
+}
+
 } // namespace
 
+BENCHMARK(BM_LzwCompressStreamed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzwExpandStreamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzwCompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzwExpand)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 """Times whole runs of zentick-tool beside their yardsticks and prints the ratios.
 
   --version          beside core-floor, a bare Qt core program (bench/floor/core_floor.cpp)
+  escape             beside zentick-tool-full itself: what handing a subcommand on costs
   lzw compress/expand of a 16 MB text beside ncompress's `compress` (skipped when missing)
 
 Runs are interleaved and the medians compared, as the machine may be busy with other work;
@@ -54,7 +55,8 @@ def compare(name, ours, theirs, runs, limit, size=None):
         b.append(run(*theirs))
     ma, mb = statistics.median(a), statistics.median(b)
     spread = (max(a) - min(a)) / ma * 100
-    line = f'{name:<14} {ma * 1000:7.1f} ms  yardstick {mb * 1000:7.1f} ms  ratio {ma / mb:5.2f} (goal <= {limit})'
+    line = f'{name:<14} {ma * 1000:7.1f} ms  yardstick {mb * 1000:7.1f} ms  ratio {ma / mb:5.2f}'
+    line += f' (goal <= {limit})' if limit else ' (no goal)'
     line += f'  spread {spread:3.0f}%'
     peak = peak_kb(*ours)
     if peak:
@@ -87,6 +89,8 @@ def main():
     floor = os.path.join(build, 'bin', 'core-floor')
     compress = shutil.which('compress')
     compare('--version', ([tool, '--version'],), ([floor],), runs * 3, 1.2)
+    escape = ['escape', 'a=b']
+    compare('escape handed', ([tool] + escape,), ([tool + '-full'] + escape,), runs * 3, None)
     if not compress:
         print('lzw: ncompress\'s compress is not installed, skipped')
         return

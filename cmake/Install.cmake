@@ -5,7 +5,7 @@ set(ZT_APP_ID io.github.zentick.Zentick)
 
 set(share ${CMAKE_INSTALL_DATADIR})
 set(data ${PROJECT_SOURCE_DIR}/data)
-install(TARGETS zentick zentick-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zentick zentick-tool zentick-tool-full RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Sounds, mail and the keyring, loaded by the programs on first use.
 install(TARGETS zentick-services LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zentick)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/themes/ DESTINATION ${share}/zentick/themes)

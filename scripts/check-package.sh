@@ -11,4 +11,5 @@ trap '$SUDO dpkg -r zentick >/dev/null' EXIT
 echo "Installing $deb"
 $SUDO dpkg -i "$deb"
 /usr/bin/zentick-tool --version
+/usr/bin/zentick-tool --help >/dev/null # handed to zentick-tool-full
 xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- tests/desktop/session.sh tests/desktop/installed.sh

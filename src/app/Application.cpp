@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "app/ui/EventsFrame.h"
+#include "app/ui/TaskWindow.h"
 #include "clock/Theme.h"
 #include "clock/ui/MainWindow.h"
 #include "core/DataFolder.h"
@@ -14,12 +16,15 @@
 #include "core/ui/MessageBoxes.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
+#include "options/ui/OptionsWindow.h"
 #include "organiser/Birthdays.h"
 #include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
+#include "organiser/ui/StickerDetails.h"
 #include "organiser/ui/StickerWindow.h"
 #include "organiser/ui/ToDoAlarms.h"
+#include "organiser/ui/ToDoCalendarWindow.h"
 #include "platform/Clock.h"
 #include "platform/FileSave.h"
 #include "platform/SecretStore.h"
@@ -29,11 +34,15 @@
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/ui/ActionExecutor.h"
+#include "scheduler/ui/EventDetails.h"
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
 #include "timesync/TimeSync.h"
+#include "tools/ui/DatesDiffWindow.h"
+#include "tools/ui/StopWatchWindow.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSysInfo>
@@ -103,6 +112,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    m_remote.reset();
     if (m_birthdayReader)
         m_birthdayReader->wait();
     // The records' windows go while the application still runs.
@@ -183,12 +193,50 @@ void TApplication::addWindows()
 {
     m_windows.add(
         QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
+    AddEventsManager(m_windows, [](TfrmTask &manager) { manager.frame1->editEvent = RunEventEditor; });
     m_windows.add(QString::fromLatin1(WindowName::Birthdays), [this]() -> QWidget * {
         ShowBirthdays(*m_reminders, [](const QString &text, const QString &caption) {
             TMessageBox::information(nullptr, caption, text);
         });
         return nullptr;
     });
+    // The to-do calendar; an alarm window's "Done" shows in its list at once.
+    m_windows.add(
+        QString::fromLatin1(WindowName::Calendar),
+        [this] {
+            auto *window = new TfrmTavrelCalendar;
+            if (m_toDoAlarms)
+                QObject::connect(
+                    m_toDoAlarms.get(), &TToDoAlarms::toDoDone, window->frame5, &TfrmFrame5::RefreshToDoList);
+            return window;
+        },
+        TWindowHub::Modal);
+    // The tools: each opening is a new window, run modally.
+    m_windows.add(
+        QString::fromLatin1(WindowName::Stopwatch), [] { return new TfrmTavrelStopWatch; },
+        TWindowHub::Modal);
+    m_windows.add(
+        QString::fromLatin1(WindowName::DatesDifference), [] { return new TfrmTavrelDatesDiff; },
+        TWindowHub::Modal);
+    m_windows.add(
+        QString::fromLatin1(WindowName::Options), [this] { return new TfrmOptions(optionsHooks()); },
+        TWindowHub::Modal);
+}
+
+// The options window changes the running clock only through these.
+TOptionsHooks TApplication::optionsHooks()
+{
+    TfrmMain *clock = m_clock.get();
+    TOptionsHooks hooks;
+    hooks.applySettings = [clock] {
+        LoadTheme();
+        ApplyTheme(clock->renderer());
+        clock->ApplyInterfaceSettings();
+    };
+    hooks.keepClockOnDesktop = [clock] { TfrmMain::KeepInScreen(clock); };
+    hooks.reloadLanguage = [] { LoadLanguage(); };
+    hooks.applyTheme = [clock] { ApplyTheme(clock->renderer()); };
+    return hooks;
 }
 
 void TApplication::loadData()
@@ -213,6 +261,7 @@ void TApplication::loadData()
     m_scheduler = std::make_unique<TScheduler>(MyEvents(), *m_executor);
     m_dm->onEventsTick = [this] { m_scheduler->EventsTick(); };
     InstallStickerWindows();
+    InstallStickerEditor();
     RunReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
     RunReported([&] { MyToDoItems().LoadFromFile(o.ToDoFile); });
     m_toDoAlarms = std::make_unique<TToDoAlarms>(MyToDoItems(), *m_reminders);
@@ -220,6 +269,7 @@ void TApplication::loadData()
     m_dm->onToDoTick = [this] { m_toDoAlarms->Tick(); };
     m_dm->onStartActions = [this] {
         RunReported([&] { MyStickers().ShowAllStickers(); });
+        listenForRequests();
         readBirthdays();
     };
 }
@@ -243,6 +293,18 @@ void TApplication::finishStartActions()
     RunReported([&] { m_toDoAlarms->ShowSummary(ReportBirthdayReading(m_birthdays)); });
     m_startupErrors->finish();
     m_scheduler->RunStartEvents();
+    m_remoteWindows.startupDone();
+}
+
+// After the face is shown: connecting to the session bus takes a while.
+void TApplication::listenForRequests()
+{
+    if (m_remote)
+        return;
+    m_remote = std::make_unique<DBusRemoteControl>(QDBusConnection::sessionBus());
+    QString why;
+    if (!m_remote->listen([this](const QString &window) { return m_remoteWindows.request(window); }, &why))
+        WriteLog(QStringLiteral("zentick --open cannot reach this copy: %1").arg(why));
 }
 
 } // namespace zt

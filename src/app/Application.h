@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/RemoteCommands.h"
 #include "core/ui/WindowHub.h"
 #include "organiser/Contacts.h"
 #include "platform/Launcher.h"
@@ -18,6 +19,7 @@ class TfrmMain;
 class TScheduler;
 class TToDoAlarms;
 class TReminderWindows;
+struct TOptionsHooks;
 
 // The program's composition root: owns the platform services, the clock window, the data
 // module with its timers and menu, the window hub, the scheduler and the to-do alarms, and
@@ -35,6 +37,9 @@ public:
     // Shows the clock and runs the message loop; the exit code.
     int exec();
 
+    // Opens the named window once the start actions are done (at once when they are).
+    void openWindow(const QString &name) { m_remoteWindows.request(name); }
+
     TWindowHub &windows() { return m_windows; }
     TDM &dataModule() { return *m_dm; }
     TfrmMain &clockWindow() { return *m_clock; }
@@ -43,9 +48,11 @@ private:
     void readSettings();
     void createShell();
     void addWindows();
+    TOptionsHooks optionsHooks();
     void loadData();
     void readBirthdays();
     void finishStartActions();
+    void listenForRequests();
 
     std::unique_ptr<ErrorGathering> m_startupErrors;
     std::unique_ptr<SecretStore> m_secrets;
@@ -54,6 +61,9 @@ private:
     std::unique_ptr<TfrmMain> m_clock;
     std::unique_ptr<TDM> m_dm;
     TWindowHub m_windows;
+    TRemoteWindows m_remoteWindows {m_windows};
+    // The later starts' requests to open a window, from the start actions on.
+    std::unique_ptr<RemoteControl> m_remote;
     std::unique_ptr<TReminderWindows> m_reminders;
     std::unique_ptr<TActionExecutor> m_executor;
     std::unique_ptr<TScheduler> m_scheduler;

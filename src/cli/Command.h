@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 namespace zt::cli {
 
@@ -26,6 +27,14 @@ struct Command {
 struct Registration {
     explicit Registration(Command command);
 };
+
+// Every command this program holds, by name; the one of that name or nullptr.
+const std::map<QString, Command> &commands();
+const Command *findCommand(const QString &name);
+
+// Qt's messages to stderr, without debug output and the offscreen platform's warning about a
+// missing runtime folder: noise for scripts.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &msg);
 
 void warn(const QString &message); // prints "zentick-tool: message" to stderr
 int fail(const QString &message); // the same, and returns 2

@@ -1,9 +1,7 @@
 #include "cli/Command.h"
 #include "controls/CalendarGrid.h"
 #include "info/Astronomy.h"
-#include "info/SystemInfo.h"
 #include "platform/Clock.h"
-#include "platform/Error.h"
 
 namespace {
 
@@ -69,34 +67,6 @@ int calendar(QStringList args)
     return 0;
 }
 
-// What the tooltip's head shows; the usage is that of processor 0 over the speed measurement.
-int sysinfo(const QStringList &args)
-{
-    if (!args.isEmpty())
-        return fail(QStringLiteral("usage: sysinfo"));
-    zt::TCpuUsageSampler sampler;
-    QString usage = QStringLiteral("unknown");
-    bool sampled = false;
-    try {
-        sampler.CollectCpuUsage();
-        sampled = true;
-    } catch (const zt::Error &) {
-    }
-    const double mhz = zt::MeasureCpuSpeed();
-    if (sampled) {
-        try {
-            sampler.CollectCpuUsage();
-            usage = QString::number(sampler.CpuUsage(0) * 100, 'f', 2);
-        } catch (const zt::Error &e) {
-            usage = e.message();
-        }
-    }
-    out(QStringLiteral("version\t") + zt::WindowsVersionName());
-    out(QStringLiteral("cpu_mhz\t") + QString::number(mhz, 'f', 2));
-    out(QStringLiteral("cpu_usage\t") + usage);
-    return 0;
-}
-
 const Registration regMoon(
     {"moon", "moon [--at \"yyyy-mm-dd hh:nn:ss\"]", [](const QStringList &args) { return moon(args); },
         "The information tooltip's moon values for the moment (now when --at is not given), one "
@@ -107,8 +77,4 @@ const Registration regCalendar({"calendar", "calendar --year Y --month M [--firs
     "The month calendar's grid: six lines of the week number and the seven day numbers, tab-separated, days "
     "of the months around included. The week starts on the locale's first day unless --first-day names "
     "one."});
-const Registration regSysinfo({"sysinfo", "sysinfo", [](const QStringList &args) { return sysinfo(args); },
-    "The tooltip's system information: \"version<TAB>system name\", \"cpu_mhz<TAB>speed\" (measured for half "
-    "a second) and \"cpu_usage<TAB>percent\" (or why it is unknown)."});
-
 } // namespace

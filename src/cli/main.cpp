@@ -1,94 +1,12 @@
+// zentick-tool-full: every subcommand, and --help. zentick-tool (LightMain.cpp) runs the few that
+// need QtCore only itself and hands the rest here, with its arguments unchanged.
 #include "cli/Command.h"
 #include "core/ErrorReport.h"
 #include "core/Version.h"
 #include "platform/FileSave.h"
 
 #include <QGuiApplication>
-#include <QTextStream>
-#include <cstdio>
-#include <map>
 #include <memory>
-
-namespace zt::cli {
-
-namespace {
-std::map<QString, Command> &registry()
-{
-    static std::map<QString, Command> commands;
-    return commands;
-}
-} // namespace
-
-Registration::Registration(Command command)
-{
-    registry().emplace(QString::fromLatin1(command.name), std::move(command));
-}
-
-void warn(const QString &message)
-{
-    std::fprintf(stderr, "zentick-tool: %s\n", message.toLocal8Bit().constData());
-}
-
-int fail(const QString &message)
-{
-    warn(message);
-    return 2;
-}
-
-void out(const QString &line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
-
-QString oneLine(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String(" "))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
-bool takeOption(QStringList &args, const QString &name, QString *value)
-{
-    const qsizetype i = args.indexOf(name);
-    if (i < 0 || i + 1 >= args.size())
-        return false;
-    *value = args.at(i + 1);
-    args.remove(i, 2);
-    return true;
-}
-
-bool takeFlag(QStringList &args, const QString &name)
-{
-    return args.removeOne(name);
-}
-
-bool parseMoment(const QString &text, QDateTime *moment)
-{
-    *moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return moment->isValid();
-}
-
-QString momentText(const QDateTime &moment)
-{
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-bool takeMoment(QStringList &args, QDateTime *moment, QString *error)
-{
-    QString at;
-    if (!takeOption(args, QStringLiteral("--at"), &at))
-        return true;
-    QDateTime parsed;
-    if (!parseMoment(at, &parsed)) {
-        *error = QStringLiteral("--at wants \"yyyy-mm-dd hh:nn:ss\", not \"%1\"").arg(at);
-        return false;
-    }
-    *moment = parsed;
-    return true;
-}
-
-} // namespace zt::cli
 
 namespace {
 
@@ -108,10 +26,12 @@ Output is UTF-8 text, one record a line, fields separated by a tab.
 
 Data folder:
   Commands with --dir read their file (config.ini, events.ini, todolist.ini,
-  contacts.ini) from the folder DIR; a missing file counts as empty. Without
-  --dir they read the data folder of the program: the folder of zentick-tool
-  when it is writable (a portable copy), otherwise $XDG_DATA_HOME/zentick
-  (~/.local/share/zentick).
+  contacts.ini, the themes folder) from the folder DIR; a missing file counts
+  as empty. Without --dir they read the data folder of the program: the
+  folder of zentick-tool when it is writable (a portable copy), otherwise
+  $XDG_DATA_HOME/zentick (~/.local/share/zentick). The shipped themes are
+  looked for in themes/ beside zentick-tool and in the installed share
+  folder.
 
 Exit status:
   0  done
@@ -138,7 +58,7 @@ void printHelp()
 {
     using namespace zt::cli;
     out(QString::fromLatin1(kHelpHead));
-    for (const auto &[name, cmd] : registry()) {
+    for (const auto &[name, cmd] : commands()) {
         out(QStringLiteral("  ") + QString::fromLatin1(cmd.usage));
         QString line;
         for (const QString &word : QString::fromLatin1(cmd.help).split(u' ', Qt::SkipEmptyParts)) {
@@ -158,25 +78,18 @@ class StderrErrors final : public zt::ErrorSink {
 public:
     void report(const QString &, const QString &text, int) override { zt::cli::warn(text); }
 };
-
-// The offscreen platform warns about a missing runtime folder; that is noise for scripts.
-void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
-    if (type != QtDebugMsg && !msg.startsWith(QLatin1String("QStandardPaths:")))
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qInstallMessageHandler(quietMessages);
+    qInstallMessageHandler(zt::cli::quietMessages);
     zt::IgnoreFileSizeSignal();
     using namespace zt::cli;
     // The command is known before any application exists, so only one that needs it pays for
     // a GUI application.
-    const auto it = argc > 1 ? registry().find(QString::fromLocal8Bit(argv[1])) : registry().end();
+    const Command *command = argc > 1 ? findCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
     std::unique_ptr<QCoreApplication> app;
-    if (it != registry().end() && it->second.needs == Needs::Gui) {
+    if (command && command->needs == Needs::Gui) {
         // Fonts, palettes and images need a GUI application, but never a screen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -195,7 +108,7 @@ int main(int argc, char **argv)
         out(QStringLiteral("zentick-tool ") + zt::ProgramVersion());
         return 0;
     }
-    if (it == registry().end())
+    if (!command)
         return fail(QStringLiteral("unknown command '%1' (see --help)").arg(args.first()));
-    return it->second.run(args.mid(1));
+    return command->run(args.mid(1));
 }

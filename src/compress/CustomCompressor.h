@@ -89,12 +89,18 @@ protected:
     // block has less room left (then writeByte fills and flushes it as usual).
     char *takeOutputRoom(qint32 size)
     {
-        if (m_outBufferSize - m_outFill < size)
-            return nullptr;
-        char *room = m_outBuffer.get() + m_outFill;
-        m_outFill += size;
+        char *room = outputRoom(size);
+        if (room)
+            m_outFill += size;
         return room;
     }
+    // The same without taking it: the caller may write past what it means to keep, then keeps
+    // `count` bytes of it with keepOutput.
+    char *outputRoom(qint32 size)
+    {
+        return m_outBufferSize - m_outFill < size ? nullptr : m_outBuffer.get() + m_outFill;
+    }
+    void keepOutput(qint32 count) { m_outFill += count; }
 
 private:
     void run(void (TCustomCompressor::*operation)());

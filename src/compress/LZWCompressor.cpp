@@ -1,5 +1,8 @@
 #include "compress/LZWCompressor.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zt {
 
 TLZWCompressor::TLZWCompressor()
@@ -52,31 +55,52 @@ void TLZWCompressor::addEntry(int prefix, int suffix)
     if (prefix == NoCode) {
         m_strings[slot] = {quint16(NoCode), 1, quint8(suffix), quint8(suffix)};
         m_root[suffix] = slot;
+        if (m_keepBytes)
+            keepBytes(slot, prefix, suffix);
         return;
     }
     const String &head = m_strings[prefix];
     m_strings[slot] = {quint16(prefix), quint16(head.length + 1), quint8(suffix), head.first};
+    if (m_keepBytes)
+        keepBytes(slot, prefix, suffix);
     if (m_next)
         m_next[prefix * 256 + suffix] = quint16(slot + 1);
+}
+
+void TLZWCompressor::keepBytes(int slot, int prefix, int suffix)
+{
+    const qsizetype length = m_strings[slot].length;
+    if (m_bytesSize + length + kCopyStep > m_bytesRoom) {
+        const qsizetype room = std::max(m_bytesRoom * 2, m_bytesSize + length + kCopyStep + 64 * 1024);
+        auto bigger = std::make_unique<char[]>(size_t(room));
+        if (m_bytesSize > 0)
+            std::memcpy(bigger.get(), m_bytes.get(), size_t(m_bytesSize));
+        m_bytes = std::move(bigger);
+        m_bytesRoom = room;
+    }
+    char *at = m_bytes.get() + m_bytesSize;
+    if (prefix != NoCode)
+        std::memcpy(at, m_bytes.get() + m_at[prefix], size_t(length - 1));
+    at[length - 1] = char(suffix);
+    m_at[slot] = quint32(m_bytesSize);
+    m_bytesSize += length;
 }
 
 // Inline: the expander calls it once per code.
 inline void TLZWCompressor::writeString(int code)
 {
-    const String *strings = m_strings.get();
-    const int length = strings[code].length;
-    // The walk down the prefixes meets the bytes last to first.
-    if (char *room = takeOutputRoom(length)) {
-        for (char *at = room + length; at != room; code = strings[code].prefix)
-            *--at = char(strings[code].last);
+    const int length = m_strings[code].length;
+    const char *bytes = m_bytes.get() + m_at[code];
+    // Most strings are a few bytes: copied in whole steps, past their end where there is room
+    // to spare on both sides, and only `length` bytes kept.
+    if (char *room = outputRoom(length + kCopyStep)) {
+        for (int done = 0; done < length; done += kCopyStep)
+            std::memcpy(room + done, bytes + done, kCopyStep);
+        keepOutput(length);
         return;
     }
-    quint8 stack[TableSize];
-    int depth = 0;
-    for (; depth < length; code = strings[code].prefix)
-        stack[depth++] = strings[code].last;
-    while (depth > 0)
-        writeByte(stack[--depth]);
+    for (int i = 0; i < length; ++i)
+        writeByte(quint8(bytes[i]));
 }
 
 void TLZWCompressor::writeCode(int code)
@@ -126,6 +150,14 @@ void TLZWCompressor::doCompress()
 
 void TLZWCompressor::doExpand()
 {
+    if (!m_at)
+        m_at = std::make_unique<quint32[]>(TableSize);
+    m_bytesSize = 0;
+    m_keepBytes = true;
+    struct StopKeeping {
+        bool &keep;
+        ~StopKeeping() { keep = false; }
+    } stopKeeping {m_keepBytes};
     initTable();
     // Codes come straight from the input blocks, two in three bytes; the state lives in
     // locals so that it stays in registers.
@@ -170,7 +202,7 @@ void TLZWCompressor::doExpand()
         throw ECompressorError("corrupt compressed data: unknown first code");
     int a = strings[old].last;
     writeByte(a);
-    for (int code = nextCode(); code >= 0; code = nextCode()) {
+    const auto expand = [&](int code) {
         // An empty slot can only be the entry about to be made: the previous string plus
         // its own first byte.
         const bool special = strings[code].length == 0;
@@ -187,6 +219,19 @@ void TLZWCompressor::doExpand()
         if (special && strings[code].length == 0)
             throw ECompressorError("corrupt compressed data: unknown code");
         old = code;
+    };
+    for (;;) {
+        // Whole groups of three bytes in the block give two codes each without a check; a
+        // group split between two blocks goes through nextCode.
+        while (half < 0 && inEnd - in >= 3) {
+            expand(in[0] << 4 | in[1] >> 4);
+            expand((in[1] & 15) << 8 | in[2]);
+            in += 3;
+        }
+        const int code = nextCode();
+        if (code < 0)
+            break;
+        expand(code);
     }
     flush();
     flush();

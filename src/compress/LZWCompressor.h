@@ -49,6 +49,7 @@ private:
     void addEntry(int prefix, int suffix);
     void writeString(int code);
     void writeCode(int code);
+    void keepBytes(int slot, int prefix, int suffix);
 
     std::unique_ptr<Slot[]> m_slots;
     std::unique_ptr<String[]> m_strings;
@@ -58,6 +59,16 @@ private:
     // Only the entries of a run are set, and cleared again at the next, so the pages the
     // allocator hands out zeroed are touched only where text goes.
     std::unique_ptr<quint16[], FreeMemory> m_next;
+    // Expanding: every entry's bytes, first to last, from m_at[slot] in m_bytes, so that writing
+    // one is a copy instead of a walk down its prefixes. Entries only ever grow by one byte and
+    // the table is never reset, so this holds no more than the expanded text itself; m_bytes
+    // keeps kCopyStep bytes of room behind its end for copies in whole steps.
+    static constexpr int kCopyStep = 16;
+    std::unique_ptr<quint32[]> m_at;
+    std::unique_ptr<char[]> m_bytes;
+    qsizetype m_bytesSize = 0;
+    qsizetype m_bytesRoom = 0;
+    bool m_keepBytes = false; // set while expanding
     int m_entryCount = 0;
     int m_halfByte = -1; // compressing: the low four bits kept between two codes, or -1
 };

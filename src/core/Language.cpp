@@ -164,6 +164,7 @@ constexpr SectionKeys kSections[] = {
 // The built-in value is the key itself but for these: texts the program shows whose key only
 // names them (a hint that read "Moon Phase Hint" would say nothing). The tooltip's units keep
 // their keys as English texts ("Days", "Hours", ...); the shipped English file shortens them.
+// A caption whose key names another system's start menu says what it does here.
 struct BuiltIn {
     const char *section;
     const char *key;
@@ -174,6 +175,7 @@ constexpr BuiltIn kOtherBuiltIns[] = {
     {"tips", "TipsFile", ""},
     {"tips", "Kilometers", "Km."},
     {"tips", "Moon Phase Hint", "(0% - New, 100% - Full)"},
+    {"options", "Run at windows start", "Run at login"},
     {"interface", "Frequency", "Frequency (Hz)"},
     {"interface", "Duration", "Duration (ms)"},
 };

@@ -1,17 +1,12 @@
 #include "core/Version.h"
 
-#include "core/Options.h"
-
 namespace zt {
 
+// Alone in its file: a program that prints only the version (zentick-tool --version) then
+// links no settings, and with them no Qt Gui.
 QString ProgramVersion()
 {
     return QStringLiteral(ZT_VERSION);
-}
-
-QString TitleAndVersion()
-{
-    return Options().ApplicationTitle + QLatin1Char(' ') + ProgramVersion();
 }
 
 } // namespace zt

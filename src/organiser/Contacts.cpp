@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Log.h"
+#include "organiser/Categories.h"
 #include "organiser/OrganiserFile.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zt {
 
@@ -133,6 +135,34 @@ void TMyContact::LoadFromFile(const QString &path, const QDateTime &moment, Load
 
 void TMyContact::SaveToFile(const QString &path) const
 {
+    save(path, [](int parent) { return parent; });
+}
+
+void TMyContact::SaveToFile(const QString &path, const TMyCategory &categories) const
+{
+    save(path, [&](int parent) {
+        const int position = categories.IndexOfID(parent);
+        return position < 0 ? parent : position;
+    });
+}
+
+int TMyContact::NextRootID() const
+{
+    int largest = 1;
+    for (int p = 0; p < Count(); ++p)
+        largest = std::max(largest, Items(p).RootID);
+    return largest + 2;
+}
+
+void TMyContact::DeleteCategoryContacts(int categoryId)
+{
+    for (int p = 0; p < Count(); ++p)
+        if (Items(p).ParentID == categoryId)
+            Items(p).Deleted = true;
+}
+
+void TMyContact::save(const QString &path, const std::function<int(int)> &parentInFile) const
+{
     IniFile ini = OpenCollectionFile(path);
     const TDateTimeText dates;
     WriteCollection(
@@ -140,7 +170,7 @@ void TMyContact::SaveToFile(const QString &path) const
         [&](int p, SectionWriter &w) {
             const TMyContactItem &c = Items(p);
             w.integer("Root", c.RootID);
-            w.integer("Parent", c.ParentID);
+            w.integer("Parent", parentInFile(c.ParentID));
             w.boolean("Deleted", false);
             writeTexts(w, kNameToPager, c);
             w.boolean("Birthday", c.Birthday);
@@ -154,9 +184,103 @@ void TMyContact::SaveToFile(const QString &path) const
     SaveCollectionFile(ini);
 }
 
+void SaveContactsFile(const QString &path, const TMyContact &contacts, const TMyCategory &categories)
+{
+    contacts.SaveToFile(path, categories);
+    categories.SaveToFile(path);
+}
+
 int ContactAge(TDateTime birthday, const QDateTime &now)
 {
-    return int(std::trunc(std::fabs(DateTimeFromQ(now) - birthday) / 365.25));
+    QDate from = DateOfValue(birthday), to = now.date();
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    if (to < from)
+        std::swap(from, to);
+    // Comparing day and month, not counting days: an average year of 365.25 days makes some
+    // people a year older on the day before their birthday.
+    const bool completed
+        = to.month() > from.month() || (to.month() == from.month() && to.day() >= from.day());
+    return to.year() - from.year() - (completed ? 0 : 1);
+}
+
+QDate NextBirthday(const QDate &birthday, const QDateTime &now)
+{
+    const auto inYear = [&](int year) {
+        const QDate day(year, birthday.month(), birthday.day());
+        return day.isValid() ? day : QDate(year, 3, 1);
+    };
+    const QDate thisYear = inYear(now.date().year());
+    return QDateTime(thisYear, QTime(0, 0)) >= now ? thisYear : inYear(now.date().year() + 1);
+}
+
+int DaysToNextBirthday(const QDate &birthday, const QDateTime &now)
+{
+    if (!birthday.isValid() || !now.isValid())
+        return 0;
+    const TDateTime next = EncodeDateTime(NextBirthday(birthday, now));
+    return int(std::trunc(next - DateTimeFromQ(now)));
+}
+
+namespace {
+
+// The test ranges, inclusive; the first row that holds the day wins. Capricornus wraps round
+// the new year, so it is tested in two pieces.
+struct ZodiacRange {
+    int from, to; // month * 100 + day
+    int sign;
+};
+constexpr ZodiacRange kZodiacRanges[] = {
+    {320, 420, 0},
+    {420, 520, 1},
+    {521, 620, 2},
+    {621, 721, 3},
+    {721, 822, 4},
+    {822, 922, 5},
+    {923, 1022, 6},
+    {1023, 1121, 7},
+    {1122, 1220, 8},
+    {1221, 1231, 9},
+    {101, 119, 9},
+    {120, 218, 10},
+    {219, 319, 11},
+};
+
+constexpr TZodiacSign kZodiacSigns[] = {
+    {0, 20, 3, 20, 4, "Aries"},
+    {1, 20, 4, 20, 5, "Taurus"},
+    {2, 21, 5, 21, 6, "Gemini"},
+    {3, 21, 6, 22, 7, "Cancer"},
+    {4, 22, 7, 23, 8, "Leo"},
+    {5, 23, 8, 23, 9, "Virgo       "},
+    {6, 23, 9, 23, 10, "Libra"},
+    {7, 23, 10, 22, 11, "Scorpius"},
+    {8, 22, 11, 21, 12, "Sagittarius"},
+    {9, 21, 12, 20, 1, "Capricornus"},
+    {10, 20, 1, 19, 2, "Aquarius"},
+    {11, 19, 2, 20, 3, "Pisces"},
+};
+
+} // namespace
+
+const TZodiacSign &ZodiacSign(const QDate &birthday)
+{
+    const int day = birthday.month() * 100 + birthday.day();
+    for (const ZodiacRange &r : kZodiacRanges)
+        if (day >= r.from && day <= r.to)
+            return kZodiacSigns[r.sign];
+    return kZodiacSigns[9]; // only an invalid date gets here
+}
+
+QString ZodiacText(const TZodiacSign &sign)
+{
+    const QLocale locale;
+    return Lang("zodiac", sign.key)
+        + QStringLiteral(" (%1 %2 - %3 %4) ")
+              .arg(sign.fromDay)
+              .arg(locale.monthName(sign.fromMonth, QLocale::ShortFormat))
+              .arg(sign.toDay)
+              .arg(locale.monthName(sign.toMonth, QLocale::ShortFormat));
 }
 
 bool BirthdayIsTomorrow(const QDate &birthday, const QDate &today)

@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace zt {
 
 class LoadErrors;
+class TMyCategory;
 
 // An address-book record. Fields are in the order their keys are written.
 struct TMyContactItem {
@@ -44,10 +46,46 @@ public:
     void LoadFromFile(const QString &path, const QDateTime &now, LoadErrors *errors);
     // Writes every contact, atomically; throws zt::Error "Unable to write to <path>".
     void SaveToFile(const QString &path) const;
+    // The same, with each contact's category written as the place that category has in the
+    // categories: that is the ID it gets when the file is read again, also after a category
+    // before it was removed. A category no longer there leaves the number as it was.
+    void SaveToFile(const QString &path, const TMyCategory &categories) const;
+
+    // The RootID of a contact made now: two more than the largest in use (at least 1).
+    int NextRootID() const;
+    // Marks deleted every contact of the category; the next save drops them.
+    void DeleteCategoryContacts(int categoryId);
+
+private:
+    void save(const QString &path, const std::function<int(int)> &parentInFile) const;
 };
 
-// Whole years between the moment and the birthday: trunc(|days between| / 365.25).
+// Writes the contacts, then the categories, into the one file they share (contacts.ini), the
+// contacts' categories by their places; throws zt::Error "Unable to write to <path>".
+void SaveContactsFile(const QString &path, const TMyContact &contacts, const TMyCategory &categories);
+
+// The age: the years completed by the calendar between the birthday and the moment's day. A
+// birthday on 29 February completes on 1 March in common years. A birthday after the moment
+// counts the completed years the other way.
 int ContactAge(TDateTime birthday, const QDateTime &now);
+
+// The next birthday at midnight: this year's when that is not earlier than the moment, else next
+// year's (so on the birthday itself, a year ahead). 29 February falls on 1 March in common years.
+QDate NextBirthday(const QDate &birthday, const QDateTime &now);
+// The whole days from the moment to the next birthday.
+int DaysToNextBirthday(const QDate &birthday, const QDateTime &now);
+
+// A zodiac sign: its place (also its picture), the range shown for it and its name's key in the
+// language section "zodiac".
+struct TZodiacSign {
+    int picture;
+    int fromDay, fromMonth, toDay, toMonth;
+    const char *key;
+};
+// The sign of a birthday's day and month (29 February is Pisces).
+const TZodiacSign &ZodiacSign(const QDate &birthday);
+// "Name (d mmm - d mmm) " with the locale's short month names.
+QString ZodiacText(const TZodiacSign &sign);
 
 // Whether a contact's birthday is announced on that day: the day before it, the last day of
 // the month before for a birthday on the 1st, and 28 February for 29 February every year.

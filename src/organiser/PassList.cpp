@@ -5,7 +5,9 @@
 #include "platform/Error.h"
 #include "platform/FileSave.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringView>
 #include <QtEndian>
 #include <algorithm>
@@ -476,6 +478,11 @@ bool TMyPass::unlockProtected(const QString &password)
     }
     TPassKeys keys;
     TPassKeys::Derive(password, header.salt, header.kdf, &keys);
+    return openWithKeys(password, header, keys);
+}
+
+bool TMyPass::openWithKeys(const QString &password, const TPassHeader &header, const TPassKeys &keys)
+{
     QByteArray utf8;
     const Opened opened = openSealed(m_sealed, header, keys, &utf8);
     if (opened == Opened::Altered && password.isEmpty()) {
@@ -510,6 +517,46 @@ bool TMyPass::Unlock(const QString &typed)
         break;
     }
     return false;
+}
+
+bool TMyPass::UnlockHeader(TPassHeader *header) const
+{
+    return m_state == TState::Locked && ReadPassHeader(m_sealed, header);
+}
+
+bool TMyPass::UnlockWith(const QString &typed, const TPassKeys &keys)
+{
+    TPassHeader header;
+    if (!UnlockHeader(&header))
+        return false;
+    QString password = typed.trimmed();
+    StringWiper wipe {password};
+    return openWithKeys(password, header, keys);
+}
+
+QUrl PassLocationUrl(const QString &location)
+{
+    const QString text = location.trimmed();
+    // "//" is what a category holds in its unused texts: no location.
+    if (text.isEmpty() || text == QLatin1String("//") || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r')))
+        return {};
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        return url.host().isEmpty() ? QUrl() : url;
+    if (url.isValid() && scheme == QLatin1String("file"))
+        return url.isLocalFile() && QFileInfo::exists(url.toLocalFile()) ? url : QUrl();
+    if (QDir::isAbsolutePath(text) && QFileInfo::exists(text))
+        return QUrl::fromLocalFile(text);
+    // A bare host name, as people note web sites: a dot, no blanks, no slash before the host.
+    if (scheme.isEmpty() && !text.contains(QLatin1Char(' ')) && !text.startsWith(QLatin1Char('/'))
+        && text.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char('.'))) {
+        const QUrl web(QStringLiteral("https://") + text, QUrl::StrictMode);
+        if (web.isValid() && !web.host().isEmpty())
+            return web;
+    }
+    return {};
 }
 
 QString TMyPass::ListText() const

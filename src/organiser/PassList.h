@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,11 @@ bool OpenPassData(const QByteArray &file, const TPassHeader &header, const TPass
 void WipeString(QString &text);
 void WipeBytes(QByteArray &bytes);
 
+// What an entry's location opens: a web address (http or https; a bare host name such as
+// "www.example.com" is taken as https), a file URL, or the path of a file or folder that
+// exists. Anything else gives an empty URL: a location is never run as a command.
+QUrl PassLocationUrl(const QString &location);
+
 // The password list: categories and entries in creation order, behind a master password.
 // After loading a protected file whose master password is not empty the list is Locked: no
 // records are available until Unlock gets the right password.
@@ -167,6 +173,12 @@ public:
     // written. Open: the same as CheckPassKey. Damaged: false. Throws zt::Error only when
     // the password hash cannot run.
     bool Unlock(const QString &typed);
+    // Unlock in two steps, so that the slow hash can run away from the windows' thread:
+    // UnlockHeader gives the salt and cost to derive the keys of the trimmed typed password
+    // with (false unless Locked); UnlockWith then opens the list with those keys, like
+    // Unlock.
+    bool UnlockHeader(TPassHeader *header) const;
+    bool UnlockWith(const QString &typed, const TPassKeys &keys);
     // An empty open list without master password, e.g. to start over from a damaged file.
     void Reset();
 
@@ -192,6 +204,7 @@ private:
     void requireOpen() const;
     void setDamaged(const QString &error);
     bool unlockProtected(const QString &password);
+    bool openWithKeys(const QString &password, const TPassHeader &header, const TPassKeys &keys);
 
     std::vector<std::unique_ptr<TMyPassItem>> m_items;
     QString m_passKey;

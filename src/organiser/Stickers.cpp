@@ -12,7 +12,7 @@ namespace zt {
 namespace {
 
 StickerWindows *g_windows = nullptr;
-std::function<void(bool)> g_editor;
+StickerEditor g_editor;
 
 const CollectionFile kStickersFile {"Config", "Sticker", "StickerDeleted"};
 
@@ -182,15 +182,38 @@ TMyStickers &MyStickers()
 
 int CurrentSticker = 0;
 
-void SetStickerEditor(std::function<void(bool newMode)> open)
+void SetStickerEditor(StickerEditor open)
 {
     g_editor = std::move(open);
 }
 
-void OpenStickerEditor(bool newMode)
+void OpenStickerEditor(TMyStickers &stickers, bool newMode)
 {
     if (g_editor)
-        g_editor(newMode);
+        g_editor(stickers, newMode);
+}
+
+QPoint StickerAnchorPlace(TStickerAnchor anchor, const QRect &screen, QSize size, QPoint current)
+{
+    // Halves truncate toward zero, as integer division does.
+    const int left = screen.left(), top = screen.top();
+    const int right = left + screen.width() - size.width();
+    const int bottom = top + screen.height() - size.height();
+    switch (anchor) {
+    case TStickerAnchor::Custom:
+        break;
+    case TStickerAnchor::Center:
+        return {left + (screen.width() - size.width()) / 2, top + (screen.height() - size.height()) / 2};
+    case TStickerAnchor::TopLeft:
+        return {left, top};
+    case TStickerAnchor::TopRight:
+        return {right, top};
+    case TStickerAnchor::BottomLeft:
+        return {left, bottom};
+    case TStickerAnchor::BottomRight:
+        return {right, bottom};
+    }
+    return current;
 }
 
 int StickerOpacity(int alpValue)

@@ -97,10 +97,16 @@ TMyStickers &MyStickers();
 // The position of the sticker the sticker editor is to edit.
 extern int CurrentSticker;
 
-// Opens the sticker editor modally, in new or edit mode; does nothing until the editor is
-// installed.
-void SetStickerEditor(std::function<void(bool newMode)> open);
-void OpenStickerEditor(bool newMode);
+// Opens the sticker editor modally over that collection, in new or edit mode (at
+// CurrentSticker); does nothing until the editor is installed.
+using StickerEditor = std::function<void(TMyStickers &stickers, bool newMode)>;
+void SetStickerEditor(StickerEditor open);
+void OpenStickerEditor(TMyStickers &stickers, bool newMode);
+
+// Where the sticker editor's anchors put a sticker of that size on a screen of that geometry:
+// centred, or in one of its corners. Custom keeps the current place.
+enum class TStickerAnchor { Custom, Center, TopLeft, TopRight, BottomLeft, BottomRight };
+QPoint StickerAnchorPlace(TStickerAnchor anchor, const QRect &screen, QSize size, QPoint current);
 
 // 255 for opaque down to 0; the percentage is taken to bytes and wraps above 100. Stickers
 // and the start-up summary take their translucency this way.

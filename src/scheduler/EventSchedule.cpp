@@ -10,6 +10,21 @@ QString num(int n)
     return QString::number(n);
 }
 
+// The whole number of a pattern (blanks around allowed), or `fallback`.
+int number(QStringView text, int fallback)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : fallback;
+}
+
+// N of "*/N"; `fallback` without a "/" or a number after it.
+int every(const QString &pattern, int fallback)
+{
+    const qsizetype slash = pattern.indexOf(u'/');
+    return slash < 0 ? fallback : number(QStringView(pattern).mid(slash + 1), fallback);
+}
+
 } // namespace
 
 bool IsDue(const TMyEvent &event, const TMomentParts &m)
@@ -95,6 +110,37 @@ void EncodeSchedule(TMyEvent &e, int type, const TScheduleInputs &in)
     default:
         break;
     }
+}
+
+TScheduleInputs ScheduleInputsOf(const TMyEvent &e)
+{
+    TScheduleInputs in;
+    in.date = DateOfValue(PatternDate(e.Year, e.Month, e.Day));
+    in.time = TimeOfValue(PatternTime(e.Hour, e.Minute, e.Second));
+    in.time = QTime(in.time.hour(), in.time.minute(), in.time.second());
+    if (e.EventSchIndex == stMinutely)
+        in.every = every(e.Minute, in.every);
+    else if (e.EventSchIndex == stHourly)
+        in.every = every(e.Hour, in.every);
+    in.minute = qBound(0, number(e.Minute, 0), 59);
+    const bool allDays = e.Days.trimmed().isEmpty() || e.Days == u"*";
+    bool weekdayFound = false;
+    for (int d = 1; d <= 7; ++d) {
+        const bool named = e.Days.contains(QChar(u'0' + d));
+        in.dailyDays[size_t(d - 1)] = allDays || named;
+        if (named && !weekdayFound) {
+            in.weekday = d;
+            weekdayFound = true;
+        }
+    }
+    in.monthDay = qBound(0, number(e.Day, in.monthDay), 31);
+    return in;
+}
+
+QDate NextWeekday(const QDate &today, int isoDay)
+{
+    const QDate nextMonday = today.addDays(8 - today.dayOfWeek());
+    return nextMonday.addDays(qBound(1, isoDay, 7) - 1);
 }
 
 } // namespace zt

@@ -26,9 +26,19 @@ struct TScheduleInputs {
     std::array<bool, 7> dailyDays = {}; // daily: Monday..Sunday ticked
     int weekday = 1; // weekly: 1 Monday .. 7 Sunday
     int monthDay = 1; // monthly: 0..31 (days a month lacks are skipped)
+    bool operator==(const TScheduleInputs &) const = default;
 };
 
 // Writes the eight patterns (and EventSchIndex) for a schedule type; other types change nothing.
 void EncodeSchedule(TMyEvent &event, int scheduleType, const TScheduleInputs &inputs);
+
+// The editor's inputs read back from the patterns, the other way round: date and time through
+// PatternDate and PatternTime, N from the text after "/" of Minute (minutely) or Hour (hourly),
+// M from Minute, the ticked days from the digits of Days (all when "*" or empty), the weekday
+// from its first digit, D from Day. What does not read keeps the value of TScheduleInputs.
+TScheduleInputs ScheduleInputsOf(const TMyEvent &event);
+
+// The day of that name (1 Monday .. 7 Sunday) in the week after the one holding `today`.
+QDate NextWeekday(const QDate &today, int isoDay);
 
 } // namespace zt

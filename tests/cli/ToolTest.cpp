@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -30,13 +31,14 @@ QString toolPath()
 }
 
 // The event loop keeps running meanwhile, so an in-process server can answer the tool.
-Outcome runTool(const QStringList &args, const QString &dir, const QProcessEnvironment &env = {})
+Outcome runTool(const QStringList &args, const QString &dir, const QProcessEnvironment &env = {},
+    const QString &program = toolPath())
 {
     QProcess p;
     p.setWorkingDirectory(dir);
     if (!env.isEmpty())
         p.setProcessEnvironment(env);
-    p.start(toolPath(), args);
+    p.start(program, args);
     Outcome r;
     if (!p.waitForStarted(10000))
         return r;
@@ -137,10 +139,15 @@ protected:
             {"timeget", {"timeget", "127.0.0.1", "--port", server.port(), "--timeout", "10"},
                 {"timeget", "127.0.0.1", "--port", closedPort(), "--timeout", "10"}, {"timeget"}},
             {"todo", {"todo", "list", "--dir", d}, {"todo", "list", "--dir", "nothere"}, {"todo"}},
+            {"themes", {"themes", "list", "--dir", d}, {"themes", "list", "--dir", "nothere"},
+                {"themes", "list", "extra"}},
             {"birthdays", {"birthdays", "--dir", d, "--today", "2020-01-01"},
                 {"birthdays", "--dir", "nothere"}, {"birthdays", "--dir", d, "--today", "someday"}},
             {"passlist", {"passlist", "check", "list.ztf"}, {"passlist", "check", "nothere"}, {"passlist"},
                 {"lzw", "compress", "text.txt", "list.ztf"}},
+            {"datediff", {"datediff", kAt, kAt}, {}, {"datediff", kAt, "noon"}},
+            {"dateadd", {"dateadd", kAt, "--months", "1"}, {},
+                {"dateadd", kAt, "--weeks", "1", "--days", "2"}},
         };
     }
 
@@ -215,6 +222,33 @@ TEST_F(ZentickTool, LzwRefusesInputHoldingANulByte)
     }
 }
 
+// zentick-tool runs --version, lzw, slots, moon and calendar itself and hands every other
+// command, --help included, to zentick-tool-full beside it: a copy standing alone still runs its
+// own and names the program it could not run for the others.
+TEST_F(ZentickTool, ACopyWithoutTheFullToolRunsItsOwnCommandsAndNamesWhatIsMissing)
+{
+    const QString alone = data.file(QStringLiteral("alone"));
+    ASSERT_TRUE(QDir().mkpath(alone));
+    const QString copy = alone + QStringLiteral("/zentick-tool");
+    ASSERT_TRUE(QFile::copy(toolPath(), copy));
+    const QString d = data.path();
+    for (const QStringList &args : {QStringList {"--version"}, {"lzw", "compress", "text.txt", "text.lzw"},
+             {"lzw", "expand", "text.lzw", "back.txt"},
+             {"slots", "--screen", "1024x768", "--slot", "0", "--sizes", "100x50"}, {"moon", "--at", kAt},
+             {"calendar", "--year", "2020", "--month", "2"}}) {
+        const Outcome r = runTool(args, d, {}, copy);
+        EXPECT_EQ(r.code, 0) << args.join(u' ').toStdString() << r.err.toStdString();
+    }
+    EXPECT_EQ(data.read(QStringLiteral("back.txt")), QByteArray("one line of text\n"));
+    for (const QStringList &args : {QStringList {}, {"--help"}, {"escape", "x"}, {"sysinfo"}, {"bogus"}}) {
+        const Outcome r = runTool(args, d, {}, copy);
+        EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentick-tool: cannot run %1/zentick-tool-full: ")
+                                         .arg(QDir(alone).canonicalPath())))
+            << r.err.toStdString();
+    }
+}
+
 // A new subcommand needs its row above: every one that --help lists is in the table. The help
 // stands in for a manual page, so each subcommand comes with what it does and prints, and the
 // data folder, the exit codes and the environment are told.
@@ -260,5 +294,83 @@ TEST_F(ZentickTool, ThemeGenWritesTheShippedThemes)
         QFile a(shipped.filePath(name)), b(written.filePath(name));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_TRUE(a.readAll() == b.readAll()) << name.toStdString() << " differs from theme-gen's";
+    }
+}
+
+// The themes of the folder the settings name, with the page's size texts; the shipped ones
+// beside the tool come after in name order, except where the user has a theme of that name.
+TEST_F(ZentickTool, ThemesListsTheUsersAndTheShippedThemes)
+{
+    data.write(QStringLiteral("config.ini"), "[CONFIGURATION]\r\nFolderThemes=mine\r\n");
+    QDir(data.path()).mkpath(QStringLiteral("mine"));
+    data.write(QStringLiteral("mine/default.ztth"), QByteArray(1023, 'x'));
+    data.write(QStringLiteral("mine/zz top.ztth"), QByteArray(1536, 'x'));
+    data.write(QStringLiteral("mine/readme.txt"), "not a theme");
+    const Outcome r = runTool({"themes", "list", "--dir", data.path()}, data.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(u'\n');
+    ASSERT_EQ(lines.takeLast(), QString());
+    EXPECT_TRUE(lines.contains(QStringLiteral("default\t1023 b")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("zz top\t2 Kb")));
+    static const QRegularExpression line(QStringLiteral("^[^\t]+\t\\d+ (b|Kb|Mb)$"));
+    QStringList names;
+    for (const QString &l : lines) {
+        EXPECT_TRUE(line.match(l).hasMatch()) << l.toStdString();
+        names << l.section(u'\t', 0, 0);
+    }
+    EXPECT_EQ(names.count(QStringLiteral("default")), 1);
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(names, sorted);
+}
+
+// The Information list as the dates difference window fills it, and Date 2 of its two
+// "Calculation" commands.
+TEST_F(ZentickTool, DatesDifferenceAndSumPrintWhatTheWindowShows)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    const Outcome diff
+        = runTool({"datediff", "2020-01-31 10:00:00", "2020-03-01 09:30:15"}, data.path(), env);
+    EXPECT_EQ(diff.code, 0) << diff.err.toStdString();
+    EXPECT_EQ(diff.out,
+        QStringLiteral("Date 1  ( Friday , January )\t1/31/20 10:00:00 AM\n"
+                       "Date 2  ( Sunday , March )\t3/1/20 9:30:15 AM\n"
+                       "\t\n"
+                       "Total:\t\n"
+                       "Years ( 2020 - 2020 )\t0\n"
+                       "Months ( January - March )\t1\n"
+                       "Weeks ( 5 - 9 ) \t4\n"
+                       "Days ( 31 - 01 )\t30\n"
+                       "Hours ( 10 - 09 )\t719\n"
+                       "Minutes ( 00 - 30 )\t43170\n"
+                       "Seconds ( 00 - 15 )\t2590215\n"
+                       "\t\n"
+                       "Time Difference:\t\n"
+                       "1 months 1 days\t\n"
+                       "1 hours 30 minutes 15 seconds\t\n"));
+
+    struct Case {
+        QStringList args;
+        const char *out; // nullptr: refused
+    };
+    const Case cases[] = {
+        {{"dateadd", "2024-01-31 10:00:00", "--months", "1"}, "2024-02-29 10:00:00\n"},
+        {{"dateadd", "2024-01-31 23:59:59", "--seconds", "1", "--months", "1"}, "2024-03-01 00:00:00\n"},
+        {{"dateadd", "2024-05-10 12:00:00", "--years", "-3", "--days", "-1", "--hours", "2"},
+            "2021-05-09 14:00:00\n"},
+        {{"dateadd", "2024-01-31 10:00:00", "--weeks", "2"}, "2024-02-14 10:00:00\n"},
+        {{"dateadd", "2024-01-31 10:00:00"}, "2024-01-31 10:00:00\n"},
+        {{"dateadd", "9999-12-31 10:00:00", "--days", "1"}, nullptr},
+        {{"dateadd", "2024-01-31 10:00:00", "--days", "1.5"}, nullptr},
+        {{"dateadd", "2024-01-31 10:00:00", "--years", "10000"}, nullptr},
+        {{"dateadd", "2024-02-30 10:00:00", "--days", "1"}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const Outcome r = runTool(c.args, data.path(), env);
+        EXPECT_EQ(r.code, c.out ? 0 : 2) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromLatin1(c.out ? c.out : ""));
     }
 }

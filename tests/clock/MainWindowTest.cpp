@@ -151,7 +151,7 @@ TEST_F(ClockWindow, DoubleClickRunsTheChosenCommand)
     Options().DblClickAction = 3; // "Close program"
     w.runDoubleClickAction();
     EXPECT_EQ(closes, 1);
-    Options().DblClickAction = 0; // "Events Manager", not available yet: nothing happens
+    Options().DblClickAction = 0; // "Events Manager", with no window hub behind it: nothing happens
     w.runDoubleClickAction();
     Options().DblClickAction = 200;
     w.runDoubleClickAction();

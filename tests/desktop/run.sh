@@ -2,6 +2,9 @@
 # Starts the real program headless with a temporary data folder and checks what a user
 # would see in its log. Usage: run.sh BIN_DIR (run inside tests/desktop/session.sh).
 set -u
+# A new event made through the event editor with the keyboard; ZT_DESKTOP_EDITOR=no leaves it out
+# (say, while the editor's layout is being changed).
+event_editor_check=${ZT_DESKTOP_EDITOR:-yes}
 bin_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'kill $app $recorder 2>/dev/null; rm -rf "$work"' EXIT
@@ -88,10 +91,74 @@ check "second instance exits at once with code 0" test $second -eq 0
 check "second instance leaves the log alone" test "$(md5sum "$log")" = "$before"
 check "first instance still runs" kill -0 $app
 
+# A later start hands --open to the running copy over the session bus and ends with 0.
+about_window() { xdotool search --all --onlyvisible --pid "$1" --name '^About' 2>/dev/null | head -1 | grep .; }
+about_shown() { about_window "$1" >/dev/null; }
+# Closed: hidden or gone (xdotool's search itself can fail while a window goes away).
+window_closed() { [ -n "$1" ] && ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+timeout 20 "$work/app/zentick" --open about >"$work/open.txt" 2>&1
+opened=$?
+check "'zentick --open about' beside the running copy exits with code 0" test $opened -eq 0
+check "the About window opens in the running copy" wait_for 10 about_shown $app
+about=$(about_window $app)
+xdotool windowactivate --sync "$about" sleep 0.5 key Escape 2>/dev/null
+check "the About window closes on Escape" wait_for 10 window_closed "$about"
+timeout 20 "$work/app/zentick" --open clock >"$work/open.txt" 2>&1
+check "an unknown window is refused with code 2" test $? -eq 2
+check "the refusal lists the windows" grep -q "events, calendar, options, stopwatch, datediff, birthdays, about" "$work/open.txt"
+
+# The events manager, opened the same way; Escape closes it.
+timeout 20 "$work/app/zentick" --open events >"$work/open.txt" 2>&1
+check "'zentick --open events' exits with code 0" test $? -eq 0
+manager_window() { xdotool search --all --onlyvisible --pid $app --name '^Events Manager' 2>/dev/null | head -1 | grep .; }
+manager_shown() { manager_window >/dev/null; }
+check "the events manager opens in the running copy" wait_for 10 manager_shown
+manager=$(manager_window)
+if [ "$event_editor_check" = yes ]; then
+  # Adds a daily message event through the editor with the keyboard alone, assuming this focus
+  # order (Qt's default: the order the windows lay out their controls):
+  #   manager: a click inside the events list lvcEvents (the window is 690x480, the list right
+  #     of the left bar and below the tool bar), then Insert opens the editor;
+  #   editor: focus starts in txtEventName; Tab -> chkActive -> chkDelAfter -> the page tabs
+  #     (Schedule) -> rbStartProg, Down ticks rbStartSched, Shift+Tab back to the page tabs, Right
+  #     shows Interval, Tab -> EventSchIndex, Down x3 from "Once" to "Daily", Tab -> cTime, whose
+  #     sections take the typed digits hhmmss one after another; Return is Apply.
+  # No day box ticked is every day; the message stays the new event's "{new}".
+  own_windows() { xdotool search --onlyvisible --pid $app 2>/dev/null | sort; }
+  before=$(own_windows)
+  xdotool windowactivate --sync "$manager" sleep 0.5 mousemove --window "$manager" 420 200 click 1 key Insert
+  new_window() { comm -13 <(echo "$before") <(own_windows) | head -1 | grep .; }
+  editor_shown() { new_window >/dev/null; }
+  check "Insert in the events list opens the event editor" wait_for 10 editor_shown
+  editor=$(new_window)
+  at=$(date -d '+20 sec' +%H%M%S)
+  # A key sent at once after the window is activated can be lost while the focus settles.
+  xdotool windowactivate --sync "$editor" sleep 0.5 key --delay 80 ctrl+a type --delay 40 "Desktop test reminder"
+  xdotool key --delay 80 Tab Tab Tab Tab Down shift+Tab Right Tab Down Down Down Tab
+  xdotool type --delay 80 "$at"
+  xdotool key Return
+  check "Apply writes the new event to events.ini" wait_for 10 grep -qs "Name=Desktop test reminder" "$work/app/events.ini"
+  check "the new event shows a message daily, on schedule" bash -c \
+    "'$bin_dir/zentick-tool' events list --dir '$work/app' | grep -q \$'Desktop test reminder\tshow message, daily, use schedule, '"
+  check "the new daily event shows its message at ${at:0:2}:${at:2:2}:${at:4:2}" \
+    wait_for 40 grep -q "Event has occurred : Show message {new}" "$log"
+fi
+xdotool windowactivate --sync "$manager" sleep 0.5 key Escape 2>/dev/null
+check "the events manager closes on Escape" wait_for 10 window_closed "$manager"
+
 kill -TERM $app
 check "program ends on SIGTERM" wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
 check "ending writes 'Program closed'" grep -q "  Program closed" "$log"
 check "nothing is left running" bash -c "! pgrep -f '^$work/app/zentick$' >/dev/null"
+
+# Started with --open while no copy runs, the program starts and opens the window once its
+# start-up is done.
+"$work/app/zentick" --open about >"$work/out.txt" 2>&1 &
+app=$!
+check "a first start with --open about opens the About window" wait_for 15 about_shown $app
+check "that start writes 'Program started' before it" test "$(grep -c "  Program started" "$log")" -eq 2
+kill -TERM $app
+check "it ends on SIGTERM with the window open" wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
 
 [ $failed -eq 0 ] || { echo "--- program output"; cat "$work/out.txt"; echo "--- log"; cat "$log"; }
 echo "desktop: $passed passed, $failed failed"

@@ -13,7 +13,7 @@ DESTDIR='' cmake --install "$build" --prefix "$prefix" >/dev/null
 id=io.github.zentick.Zentick
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 expected=$({
-  printf '%s\n' bin/zentick bin/zentick-tool "${libdir:-lib}/zentick/zentick-services.so" \
+  printf '%s\n' bin/zentick bin/zentick-tool bin/zentick-tool-full "${libdir:-lib}/zentick/zentick-services.so" \
     "share/applications/$id.desktop" \
     "share/icons/hicolor/scalable/apps/$id.svg" "share/metainfo/$id.metainfo.xml"
   (cd "$src" && find themes languages ! -type d) | sed 's|^|share/zentick/|'
@@ -25,7 +25,7 @@ if [ "$installed" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$installed")
   exit 1
 fi
-for p in bin/zentick bin/zentick-tool "${libdir:-lib}/zentick/zentick-services.so"; do
+for p in bin/zentick bin/zentick-tool bin/zentick-tool-full "${libdir:-lib}/zentick/zentick-services.so"; do
   if readelf -d "$prefix/$p" | grep -E 'R(UN)?PATH'; then
     echo "$p keeps a run path"
     exit 1

@@ -256,14 +256,90 @@ TEST(ContactFile, RandomBytesAndMissingFileGiveNoContacts)
     }
 }
 
-TEST(ContactAge, CompletedYears)
+TEST(ContactAge, CompletedCalendarYears)
 {
-    const TDateTime born = EncodeDateTime(QDate(2000, 6, 15));
-    EXPECT_EQ(ContactAge(born, QDateTime(QDate(2024, 6, 14), QTime(12, 0))), 23);
-    EXPECT_EQ(ContactAge(born, QDateTime(QDate(2024, 6, 15), QTime(0, 0))), 24);
-    EXPECT_EQ(ContactAge(born, QDateTime(QDate(2000, 6, 15), QTime(0, 0))), 0);
-    // A birthday in the future counts the distance, too.
-    EXPECT_EQ(ContactAge(EncodeDateTime(QDate(2030, 1, 1)), QDateTime(QDate(2024, 12, 31), QTime(0, 0))), 5);
+    struct Case {
+        QDate born;
+        QDateTime now;
+        int age;
+    };
+    const Case cases[] = {
+        // An average year of 365.25 days would make this one 34 at noon the day before.
+        {{1990, 6, 15}, {{2024, 6, 14}, {12, 0}}, 33},
+        {{1990, 6, 15}, {{2024, 6, 14}, {23, 59, 59}}, 33},
+        {{1990, 6, 15}, {{2024, 6, 15}, {0, 0}}, 34},
+        {{2000, 6, 15}, {{2024, 6, 14}, {12, 0}}, 23},
+        {{2000, 6, 15}, {{2024, 6, 15}, {0, 0}}, 24},
+        {{2000, 6, 15}, {{2000, 6, 15}, {0, 0}}, 0},
+        {{1999, 12, 31}, {{2000, 1, 1}, {0, 0}}, 0},
+        // 29 February completes on 1 March in common years, on the day in leap years.
+        {{1992, 2, 29}, {{2023, 2, 28}, {12, 0}}, 30},
+        {{1992, 2, 29}, {{2023, 3, 1}, {0, 0}}, 31},
+        {{1992, 2, 29}, {{2024, 2, 28}, {12, 0}}, 31},
+        {{1992, 2, 29}, {{2024, 2, 29}, {0, 0}}, 32},
+        // A birthday in the future counts the distance, too.
+        {{2030, 1, 1}, {{2024, 12, 31}, {0, 0}}, 5},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(ContactAge(EncodeDateTime(k.born), k.now), k.age)
+            << k.born.toString(Qt::ISODate).toStdString() << " at "
+            << k.now.toString(Qt::ISODate).toStdString();
+}
+
+TEST(ContactAge, DaysToTheNextBirthday)
+{
+    struct Case {
+        QDate born;
+        QDateTime now;
+        QDate next;
+        int days;
+    };
+    const Case cases[] = {
+        {{1990, 5, 10}, {{2025, 5, 9}, {12, 0}}, {2025, 5, 10}, 0}, // half a day, truncated
+        {{1990, 5, 10}, {{2025, 5, 10}, {12, 0}}, {2026, 5, 10}, 364}, // on the day: a year ahead
+        {{1990, 5, 10}, {{2025, 5, 10}, {0, 0}}, {2025, 5, 10}, 0},
+        {{1990, 1, 1}, {{2024, 12, 31}, {0, 0}}, {2025, 1, 1}, 1},
+        {{1992, 2, 29}, {{2023, 2, 1}, {0, 0}}, {2023, 3, 1}, 28},
+        {{1992, 2, 29}, {{2024, 2, 1}, {0, 0}}, {2024, 2, 29}, 28},
+        {{1992, 2, 29}, {{2024, 3, 1}, {12, 0}}, {2025, 3, 1}, 364},
+    };
+    for (const Case &k : cases) {
+        EXPECT_EQ(NextBirthday(k.born, k.now), k.next) << k.now.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(DaysToNextBirthday(k.born, k.now), k.days) << k.now.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST(Zodiac, SignsAtTheirBorders)
+{
+    struct Case {
+        QDate day;
+        const char *name;
+    };
+    const Case cases[] = {
+        {{2000, 3, 19}, "Pisces"},
+        {{2000, 3, 20}, "Aries"},
+        {{2000, 4, 20}, "Aries"}, // on two rows' border: the earlier row
+        {{2000, 4, 21}, "Taurus"},
+        {{2000, 5, 21}, "Gemini"},
+        {{2000, 7, 21}, "Cancer"},
+        {{2000, 8, 22}, "Leo"},
+        {{2000, 8, 23}, "Virgo       "},
+        {{2000, 9, 23}, "Libra"},
+        {{2000, 10, 23}, "Scorpius"},
+        {{2000, 11, 22}, "Sagittarius"},
+        {{2000, 12, 20}, "Sagittarius"},
+        {{2000, 12, 21}, "Capricornus"},
+        {{2000, 1, 1}, "Capricornus"},
+        {{2000, 1, 19}, "Capricornus"},
+        {{2000, 1, 20}, "Aquarius"},
+        {{2000, 2, 19}, "Pisces"},
+        {{2000, 2, 29}, "Pisces"},
+    };
+    for (const Case &k : cases)
+        EXPECT_STREQ(ZodiacSign(k.day).key, k.name) << k.day.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(ZodiacSign(QDate(1990, 1, 1)).picture, 9);
+    EXPECT_EQ(ZodiacText(ZodiacSign(QDate(1990, 1, 1))), QStringLiteral("Capricornus (21 Dec - 20 Jan) "));
+    EXPECT_EQ(ZodiacText(ZodiacSign(QDate(1990, 9, 1))), QStringLiteral("Virgo        (23 Aug - 23 Sep) "));
 }
 
 TEST(BirthdayText, AnnouncedTheDayBefore)
@@ -306,8 +382,16 @@ TEST(BirthdayText, LineFormatAndFlags)
     second.SecName.clear();
     const QString shortJune = QLocale().monthName(6, QLocale::ShortFormat);
     EXPECT_EQ(BirthdayText(contacts, QDateTime(QDate(2024, 6, 14), QTime(12, 0))),
-        QStringLiteral("15 %1 (23) : LastF LastS Last \r15 %1 (74) : SecondF Second \r").arg(shortJune));
+        QStringLiteral("15 %1 (23) : LastF LastS Last \r15 %1 (73) : SecondF Second \r").arg(shortJune));
     EXPECT_EQ(BirthdayText(contacts, QDateTime(QDate(2024, 6, 15), QTime(12, 0))), QString());
+
+    // The age is the years completed by the calendar, whatever the birth year.
+    TMyContact older;
+    addContact(older, QStringLiteral("Older"), QDate(1990, 6, 15));
+    EXPECT_TRUE(
+        BirthdayText(older, QDateTime(QDate(2024, 6, 14), QTime(12, 0))).contains(QStringLiteral("(33)")));
+    EXPECT_EQ(BuildBirthdayList(older, QDateTime(QDate(2024, 6, 14), QTime(12, 0))).rows.at(0).caption,
+        QStringLiteral("Older OlderS OlderF (33) 6/15/1990"));
 }
 
 TEST(BirthdayText, ReadsTheFile)

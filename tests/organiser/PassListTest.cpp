@@ -165,6 +165,27 @@ TEST(PassListProtected, BlanksAroundThePasswordAreIgnored)
     }
 }
 
+TEST(PassListProtected, UnlockInTwoStepsWithKeysDerivedElsewhere)
+{
+    TMyPass list;
+    list.LoadFromData(protectedFile(QStringLiteral("secret")));
+    TPassHeader header;
+    ASSERT_TRUE(list.UnlockHeader(&header));
+    EXPECT_EQ(header.kdf.opsLimit, kFast.opsLimit);
+
+    TPassKeys wrong;
+    TPassKeys::Derive(QStringLiteral("Secret"), header.salt, header.kdf, &wrong);
+    EXPECT_FALSE(list.UnlockWith(QStringLiteral("Secret"), wrong));
+    EXPECT_EQ(list.State(), TMyPass::TState::Locked);
+
+    TPassKeys right;
+    TPassKeys::Derive(QStringLiteral("secret"), header.salt, header.kdf, &right);
+    EXPECT_TRUE(list.UnlockWith(QStringLiteral(" secret "), right));
+    EXPECT_EQ(list.PassKey(), QStringLiteral("secret"));
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_FALSE(list.UnlockHeader(&header)) << "open: nothing left to derive";
+}
+
 TEST(PassListProtected, MasterPasswordSetOnAnEmptyListIsKept)
 {
     test::TempDir dir;
@@ -423,6 +444,35 @@ TEST(PassListClassify, FormsOfFiles)
     EXPECT_FALSE(list.ErrorText().isEmpty());
     list.Reset();
     EXPECT_TRUE(list.IsOpen());
+}
+
+TEST(PassListLocation, OnlyAddressesAndExistingFilesOpen)
+{
+    test::TempDir dir;
+    dir.write(QStringLiteral("notes.txt"), "x");
+    const QString file = dir.file(QStringLiteral("notes.txt"));
+    const struct {
+        QString location;
+        QString url; // empty: not opened
+    } cases[] = {
+        {QStringLiteral("https://example.org/login?a=1"), QStringLiteral("https://example.org/login?a=1")},
+        {QStringLiteral("  http://example.org "), QStringLiteral("http://example.org")},
+        {QStringLiteral("www.example.org/path"), QStringLiteral("https://www.example.org/path")},
+        {file, QUrl::fromLocalFile(file).toString()},
+        {QUrl::fromLocalFile(file).toString(), QUrl::fromLocalFile(file).toString()},
+        {dir.file(QStringLiteral("missing.txt")), QString()},
+        {QUrl::fromLocalFile(dir.file(QStringLiteral("missing.txt"))).toString(), QString()},
+        {QStringLiteral("/bin/rm -rf ~"), QString()},
+        {QStringLiteral("rm -rf ~"), QString()},
+        {QStringLiteral("javascript:alert(1)"), QString()},
+        {QStringLiteral("mailto:ann@example.org"), QString()},
+        {QStringLiteral("https://"), QString()},
+        {QStringLiteral("https://example.org\nrm"), QString()},
+        {QStringLiteral("//"), QString()},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PassLocationUrl(c.location).toString(), c.url) << c.location.toStdString();
 }
 
 TEST(PassListWipe, OwnStringsAreOverwrittenSharedOnesKept)

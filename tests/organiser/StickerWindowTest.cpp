@@ -314,7 +314,7 @@ TEST_F(StickerWindow, EditAndNewOpenTheEditorAtThisSticker)
     TfrmBoxSticker *w = show(QStringLiteral("one"));
     QList<bool> modes;
     int current = -1;
-    SetStickerEditor([&](bool newMode) {
+    SetStickerEditor([&](TMyStickers &, bool newMode) {
         modes << newMode;
         current = CurrentSticker;
         stickers.Items(CurrentSticker).Text = QStringLiteral("edited");

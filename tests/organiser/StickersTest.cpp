@@ -261,7 +261,7 @@ TEST(StickerCollection, WindowOperationsDoNothingWithoutTheWindowLibrary)
     stickers.ApplySticker(0);
     stickers.StoreStickerGeometry(0);
     EXPECT_EQ(s.DialogWidth, 123);
-    OpenStickerEditor(true); // no editor yet: nothing happens
+    OpenStickerEditor(stickers, true); // no editor yet: nothing happens
 }
 
 TEST(StickerOpacity, PercentTurnsIntoTheLowByteOfTheScaledValue)

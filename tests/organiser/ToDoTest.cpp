@@ -226,7 +226,7 @@ TEST_F(ToDoAlarmsTest, AlarmSnoozesAndComesBackUntilDone)
     EXPECT_EQ(alarmOf(0).shown, 1) << "only the repeat timer alarms it again";
 
     timerOf(0)->setInterval(1); // the fifteen minutes pass
-    QTest::qWait(30);
+    QTest::qWaitFor([&] { return alarmOf(0).shown == 2; }, 5000);
     EXPECT_EQ(alarmOf(0).shown, 2);
     EXPECT_EQ(alarmOf(0).text, QStringLiteral("call Bob"));
     EXPECT_EQ(data.log().count("Todo has occurred : call Bob 15 Jun 2024"), 2) << "each showing is logged";

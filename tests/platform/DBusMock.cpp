@@ -45,14 +45,14 @@ DBusMock::DBusMock(const QString &templateName, const QString &service, const QS
         {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
     if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
         return;
-    const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    m_bus = QDBusConnection::connectToBus(address, m_connectionName);
+    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    m_bus = QDBusConnection::connectToBus(m_address, m_connectionName);
     if (templateName.isEmpty()) {
         m_ready = m_bus.isConnected();
         return;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
     m_mock.setProcessEnvironment(env);
     m_mock.setStandardOutputFile(QProcess::nullDevice());
     m_mock.start(kPython,

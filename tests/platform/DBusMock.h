@@ -27,6 +27,8 @@ public:
 
     bool ready() const { return m_ready; }
     const QDBusConnection &bus() const { return m_bus; }
+    // The private bus's address, for further connections to it.
+    const QString &address() const { return m_address; }
 
     // A method of the mocked object's own interface, or of org.freedesktop.DBus.Mock and the
     // properties interface; the reply.
@@ -37,7 +39,7 @@ public:
 private:
     QProcess m_daemon;
     QProcess m_mock;
-    QString m_service, m_path, m_connectionName;
+    QString m_service, m_path, m_connectionName, m_address;
     QDBusConnection m_bus {QString()};
     bool m_ready = false;
 };

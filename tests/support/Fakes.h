@@ -6,6 +6,8 @@
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
 #include "platform/SessionControl.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Telephony.h"
 #include "platform/WindowManager.h"
 #include "support/TempDir.h"
 
@@ -116,6 +118,51 @@ public:
 private:
     void call(const QString &what);
     QStringList *m_journal;
+};
+
+// Records every sound it is asked to play: "beep F D", "system K", "file PATH wait|async".
+class FakeSoundPlayer final : public SoundPlayer {
+public:
+    FakeSoundPlayer() { setSoundPlayer(this); }
+    ~FakeSoundPlayer() override { setSoundPlayer(nullptr); }
+    bool beep(int frequency, int milliseconds) override
+    {
+        calls << QStringLiteral("beep %1 %2").arg(frequency).arg(milliseconds);
+        return true;
+    }
+    bool systemSound(int kind) override
+    {
+        calls << QStringLiteral("system %1").arg(kind);
+        return true;
+    }
+    bool playFile(const QString &path, bool wait) override
+    {
+        calls << QStringLiteral("file %1 %2").arg(path, wait ? u"wait" : u"async");
+        return true;
+    }
+    QStringList calls;
+};
+
+// Telephone line devices by name; records the dialogs asked for as "translate D N W" and
+// "config D N W".
+class FakeTelephony final : public Telephony {
+public:
+    explicit FakeTelephony(QStringList names = {})
+        : lines(std::move(names))
+    {
+        setTelephony(this);
+    }
+    ~FakeTelephony() override { setTelephony(nullptr); }
+    QStringList lineNames() override { return lines; }
+    void translateDialog(int device, const QString &number, bool wait) override
+    {
+        calls << QStringLiteral("translate %1 %2 %3").arg(device).arg(number).arg(int(wait));
+    }
+    void configDialog(int device, const QString &number, bool wait) override
+    {
+        calls << QStringLiteral("config %1 %2 %3").arg(device).arg(number).arg(int(wait));
+    }
+    QStringList lines, calls;
 };
 
 // The program's settings pointed at a fresh temporary data folder, with the defaults, and

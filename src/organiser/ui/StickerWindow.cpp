@@ -46,20 +46,6 @@ QString displayText(const QString &text)
     return t;
 }
 
-// The design's default face, a bitmap font of another desktop, at its 8 points is too small to
-// read here: that default shows in the desktop's own font, at its size when that is larger.
-QFont stickerFont(const TFontSpec &given)
-{
-    QFont font = given.toQFont();
-    if (given.name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) != 0)
-        return font;
-    const QFont desktop = QApplication::font();
-    font.setFamilies(desktop.families());
-    if (desktop.pointSizeF() > font.pointSizeF())
-        font.setPointSizeF(desktop.pointSizeF());
-    return font;
-}
-
 // The sticker's text. A text larger than the sticker gets a small down-pointing mark in the
 // bottom-right corner, so that a cut-off end (an appended line, say) does not go unseen.
 class StickerText final : public QLabel {
@@ -274,7 +260,7 @@ void TfrmBoxSticker::Apply(int id, const TMySticker &s)
     } catch (const Error &) {
         // A damaged font text leaves the default font; the sticker still shows.
     }
-    cText->setFont(stickerFont(font));
+    cText->setFont(StickerDisplayFont(font));
     QPalette textPalette = cText->palette();
     textPalette.setColor(QPalette::WindowText, ToQColor(font.color));
     cText->setPalette(textPalette);
@@ -348,7 +334,7 @@ void TfrmBoxSticker::EditSticker(bool newMode)
     CurrentSticker = p;
     // The editor may remove records, this one included, and run deferred deletions.
     const QPointer<TfrmBoxSticker> self(this);
-    OpenStickerEditor(newMode);
+    OpenStickerEditor(*m_stickers, newMode);
     if (!self)
         return;
     const int after = position();
@@ -556,6 +542,18 @@ void InstallStickerWindows()
 TfrmBoxSticker *StickerWindowOf(const TMyStickers &stickers, int id)
 {
     return theWindows()->find(stickers, id);
+}
+
+QFont StickerDisplayFont(const TFontSpec &given)
+{
+    QFont font = given.toQFont();
+    if (given.name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) != 0)
+        return font;
+    const QFont desktop = QApplication::font();
+    font.setFamilies(desktop.families());
+    if (desktop.pointSizeF() > font.pointSizeF())
+        font.setPointSizeF(desktop.pointSizeF());
+    return font;
 }
 
 QString ClipboardText()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Encodings.h"
 #include "organiser/Stickers.h"
+
+#include <QFont>
 
 #include <QPoint>
 #include <QTimer>
@@ -107,6 +110,11 @@ private:
 void InstallStickerWindows();
 // The window of the record with this ID in the collection; nullptr when it has none.
 TfrmBoxSticker *StickerWindowOf(const TMyStickers &stickers, int id);
+
+// The font a sticker's text shows in. The design's default face, a bitmap font of another
+// desktop, at its 8 points is too small to read here: that default shows in the desktop's own
+// font, at its size when that is larger.
+QFont StickerDisplayFont(const TFontSpec &given);
 
 // The text on the clipboard, up to its first NUL; empty when there is none.
 QString ClipboardText();

@@ -113,6 +113,8 @@ void TToDoAlarms::alarmClosed(int id, bool done)
     timerOf(id).start();
     if (done && !fileName.isEmpty())
         RunReported([this] { m_items.SaveToFile(fileName); });
+    if (done)
+        Q_EMIT toDoDone(id);
 }
 
 void TToDoAlarms::repeat(int id)

@@ -42,6 +42,10 @@ public:
     // Lets pending window messages run; tests replace it.
     std::function<void()> processEvents;
 
+Q_SIGNALS:
+    // An alarm window's "Done" marked the entry with this ID done.
+    void toDoDone(int id);
+
 private:
     void alarm(int position);
     void alarmClosed(int id, bool done);

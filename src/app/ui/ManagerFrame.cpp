@@ -1,0 +1,57 @@
+#include "app/ui/ManagerFrame.h"
+
+#include "core/Language.h"
+#include "core/ui/Forms.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zt {
+
+TManagerFrame::TManagerFrame(const char *name, const QString &header, QWidget *parent)
+    : QWidget(parent)
+    , pHeader(NamedControl<QLabel>(this, "pHeader", header))
+    , m_body(new QVBoxLayout)
+{
+    setObjectName(QString::fromLatin1(name));
+    QFont font = pHeader->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    pHeader->setFont(font);
+    pHeader->setFrameShape(QFrame::StyledPanel);
+    pHeader->setMargin(4);
+    pHeader->setBackgroundRole(QPalette::Highlight);
+    pHeader->setForegroundRole(QPalette::HighlightedText);
+    pHeader->setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pHeader);
+    layout->addLayout(m_body, 1);
+}
+
+QString TManagerFrame::TotalText(int count)
+{
+    return QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(count);
+}
+
+QToolButton *TManagerFrame::toolButton(const char *name, const QString &caption, const QIcon &icon)
+{
+    auto *button = NamedControl<QToolButton>(this, name);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QLabel *TManagerFrame::footer()
+{
+    auto *foot = NamedControl<QLabel>(this, "pFoot");
+    foot->setFrameShape(QFrame::StyledPanel);
+    foot->setMargin(2);
+    return foot;
+}
+
+} // namespace zt
