@@ -30,4 +30,17 @@ void MoonComputationsOnly(benchmark::State &state)
 }
 BENCHMARK(MoonComputationsOnly)->Unit(benchmark::kMicrosecond);
 
+// As the tooltip asks: each second from the one before, its phase instants carried over.
+void MoonComputationsFromThePreviousSecond(benchmark::State &state)
+{
+    zt::TDateTime t = zt::ToDateTimeValue(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
+    zt::TMoonInfo moon = zt::ComputeMoonInfo(t);
+    for (auto _ : state) {
+        moon = zt::ComputeMoonInfo(t, moon);
+        benchmark::DoNotOptimize(moon);
+        t += 1.0 / 86400;
+    }
+}
+BENCHMARK(MoonComputationsFromThePreviousSecond)->Unit(benchmark::kMicrosecond);
+
 } // namespace

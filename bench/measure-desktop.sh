@@ -67,6 +67,8 @@ fi
 template="$work/template"
 mkdir -p "$template"
 cp "$bin_dir/zentick" "$template/"
+# Its service module (sounds, mail, keyring), loaded from beside it on first use.
+[ -f "$bin_dir/zentick-services.so" ] && cp "$bin_dir/zentick-services.so" "$template/"
 for d in themes languages; do [ -d "$bin_dir/$d" ] && cp -r "$bin_dir/$d" "$template/"; done
 
 prepare() { # prepare CASE -> the folder for this start

@@ -1,11 +1,13 @@
 # What `cmake --install` puts under the prefix, and the Debian package built from it
-# (`make package`). Only the two programs and their shipped files: tests, benchmarks and fuzzers
+# (`make package`). Only the two programs, their service module and their shipped files: tests, benchmarks and fuzzers
 # have no install rules, and GoogleTest and Google Benchmark come from find_package, which adds none.
 set(ZT_APP_ID io.github.zentick.Zentick)
 
 set(share ${CMAKE_INSTALL_DATADIR})
 set(data ${PROJECT_SOURCE_DIR}/data)
 install(TARGETS zentick zentick-tool zentick-tool-full RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Sounds, mail and the keyring, loaded by the programs on first use.
+install(TARGETS zentick-services LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zentick)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/themes/ DESTINATION ${share}/zentick/themes)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/languages/ DESTINATION ${share}/zentick/languages)
 install(FILES ${data}/${ZT_APP_ID}.desktop DESTINATION ${share}/applications)

@@ -156,7 +156,7 @@ void TApplication::readSettings()
     const DataFolderReport data = PrepareData(o);
     m_secrets = std::make_unique<LibsecretStore>(o.ProgramFolder);
     SetSecretStore(m_secrets.get());
-    ReadSettings();
+    ReadSettings(QString::fromLatin1(kSettingsSection), KeyringLookup::Later);
     RemoveLeftoversOfSaves(o);
     if (!data.ok)
         ShowNotification(QStringLiteral("Error write file :"), data.lines.join(QLatin1Char(' ')), 10);
@@ -173,6 +173,10 @@ void TApplication::createShell()
     m_dm = std::make_unique<TDM>();
     m_clock->setDataModule(m_dm.get());
     setNotifier(&m_dm->tray());
+    // The session bus behind the tray icon can take a while to answer: the face comes first.
+    m_dm->tray().setDeferred(true);
+    QObject::connect(
+        m_clock.get(), &TfrmMain::faceShown, m_dm.get(), [this] { m_dm->tray().setDeferred(false); });
     setLauncher(&m_launcher);
     m_windowManager = CreateX11WindowManager();
     setWindowManager(m_windowManager.get());

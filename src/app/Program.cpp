@@ -25,6 +25,7 @@ int RunProgram(int argc, char **argv)
     IgnoreFileSizeSignal();
     ChooseQtPlatform();
     QApplication qapp(argc, argv);
+    KeepQtChoicesToThisProcess();
     qapp.setQuitOnLastWindowClosed(false);
     // What Qt has not taken as its own option must be ours.
     const StartArguments args = ParseStartArguments(QCoreApplication::arguments().mid(1), true);

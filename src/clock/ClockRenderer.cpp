@@ -262,7 +262,7 @@ void TTavrelGrfxClock::PaintClock()
         if (m_antialiased)
             cutKeyColour();
         m_changed = m_face.rect();
-        m_shapeChanged = true;
+        m_shapeChanged = updateSeeThroughPattern();
     }
 
     if (m_face.size() != m_presentedSize) {
@@ -539,6 +539,32 @@ bool seeThrough(QRgb pixel)
 }
 
 } // namespace
+
+// A digital face's outline follows its text only where the text lies over see-through parts or
+// is drawn in the key colour; whether it moved is told by comparing the see-through pixels with
+// the last face's, a pass far cheaper than a new window shape.
+bool TTavrelGrfxClock::updateSeeThroughPattern()
+{
+    const size_t w = size_t(m_face.width());
+    bool changed = m_seeThroughSize != m_face.size();
+    if (changed) {
+        m_seeThrough.assign(w * size_t(m_face.height()), 0);
+        m_seeThroughSize = m_face.size();
+    }
+    std::vector<quint8> row(w);
+    for (int y = 0; y < m_face.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_face.constScanLine(y));
+        // Branch-free, so that the compiler can take several pixels at a time.
+        for (size_t x = 0; x < w; ++x)
+            row[x] = quint8((line[x] == kClockKeyColor) | ((line[x] >> 24) != 0xFF));
+        quint8 *kept = m_seeThrough.data() + size_t(y) * w;
+        if (std::memcmp(kept, row.data(), w) != 0) {
+            std::memcpy(kept, row.data(), w);
+            changed = true;
+        }
+    }
+    return changed;
+}
 
 // The dial (layers, dots, numbers) is drawn once and kept; each second only the hands are drawn
 // over a copy of it, and only where they were or are now has the face changed.

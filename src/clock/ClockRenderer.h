@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QTimer>
+#include <vector>
 
 class QPainter;
 
@@ -258,6 +259,8 @@ private:
     void drawHand(QPainter &p, const Hand &hand, bool shadow);
     void drawDigital(QPainter &p);
     void paintAnalog();
+    // True when the see-through pixels of the digital face differ from the last face's.
+    bool updateSeeThroughPattern();
     void buildDial();
     QRect handsRect(bool *overSeeThrough) const;
     void onTimer();
@@ -290,6 +293,9 @@ private:
     TFontSpec m_dialFont;
     QRect m_hands; // where the hands of the last paint differ from the dial
     bool m_handsOverSeeThrough = false;
+    // The digital face's see-through pixels, one byte each, and the size they were taken at.
+    std::vector<quint8> m_seeThrough;
+    QSize m_seeThroughSize;
     QRect m_changed;
     bool m_shapeChanged = true;
     bool m_rebuild = true;

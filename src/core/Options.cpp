@@ -184,6 +184,8 @@ QString legacyUnsubstitute(const QString &text)
 }
 
 SecretStore *g_secrets = nullptr;
+// A read that left the mail password in the keyring for later.
+bool g_keyringPending = false;
 void (*g_saveHook)(TOptions &) = nullptr;
 const QString kPasswordSecret = QStringLiteral("MailPassword");
 
@@ -293,8 +295,9 @@ void WriteSettingsTo(const TOptions &o, IniFile &ini, const QString &section)
     }
 }
 
-void ReadSettings(const QString &section)
+void ReadSettings(const QString &section, KeyringLookup keyring)
 {
+    g_keyringPending = false;
     TOptions &o = Options();
     const IniFile ini(o.SettingsFile);
     QString error;
@@ -307,6 +310,17 @@ void ReadSettings(const QString &section)
     }
     ReportErrors(errors.lines(), title, 10);
     // The password stays in the keyring; the file holds "<>" then, or an older value.
+    g_keyringPending = o.MailPassword.isEmpty();
+    if (keyring == KeyringLookup::Now)
+        CompleteSettingsFromKeyring();
+}
+
+void CompleteSettingsFromKeyring()
+{
+    if (!g_keyringPending)
+        return;
+    g_keyringPending = false;
+    TOptions &o = Options();
     if (o.MailPassword.isEmpty() && g_secrets && g_secrets->available())
         o.MailPassword = g_secrets->lookup(kPasswordSecret).value_or(QString());
 }
@@ -314,10 +328,15 @@ void ReadSettings(const QString &section)
 void WriteSettings(const QString &section)
 {
     TOptions &o = Options();
+    // A password that was left in the keyring and not set since stays there as it is: storing
+    // the empty one would clear it, and the keyring is not even asked.
+    const bool untouched = g_keyringPending && o.MailPassword.isEmpty();
+    g_keyringPending = untouched;
     IniFile ini(o.SettingsFile);
     WriteSettingsTo(o, ini, section);
     bool passwordInFile = false;
-    if (g_secrets && g_secrets->available() && g_secrets->store(kPasswordSecret, o.MailPassword)) {
+    if (!untouched && g_secrets && g_secrets->available()
+        && g_secrets->store(kPasswordSecret, o.MailPassword)) {
         ini.writeString(section, QStringLiteral("MailPassword"), EncipherValue(QString()));
     } else if (!o.MailPassword.isEmpty()) {
         passwordInFile = true;

@@ -114,9 +114,18 @@ QStringList SettingsKeys();
 // data folder relative to it).
 QString SettingValue(const TOptions &o, const QString &key);
 
+// When ReadSettings asks the keyring for the mail password: asking loads the keyring library and
+// connects to the session bus, which the program leaves until the password is needed.
+enum class KeyringLookup { Now, Later };
+
 // Reads every key; a read error is reported ("Error read file :", 10 s) and keeps the rest, and
-// so are values that are no number, together, each with its place.
-void ReadSettings(const QString &section = QString::fromLatin1(kSettingsSection));
+// so are values that are no number, together, each with its place. With KeyringLookup::Later
+// the mail password comes from the keyring at CompleteSettingsFromKeyring, which whatever
+// reads MailPassword calls first; a write meanwhile leaves the keyring's password as it is.
+void ReadSettings(const QString &section = QString::fromLatin1(kSettingsSection),
+    KeyringLookup keyring = KeyringLookup::Now);
+// The keyring lookup a ReadSettings left for later, once; nothing when none is left.
+void CompleteSettingsFromKeyring();
 // Writes every key; a write error is reported ("Error write file :", 10 s).
 void WriteSettings(const QString &section = QString::fromLatin1(kSettingsSection));
 // Copies the clock window's place into LocationX/Y (when a hook is set), then WriteSettings.

@@ -421,4 +421,16 @@ TMoonInfo ComputeMoonInfo(TDateTime t)
     return info;
 }
 
+TMoonInfo ComputeMoonInfo(TDateTime t, const TMoonInfo &previous)
+{
+    // No new moon lies between the previous last and next one, so both stay the same for t.
+    if (!(previous.lastNew <= t && t < previous.nextNew))
+        return ComputeMoonInfo(t);
+    TMoonInfo info = previous;
+    info.distance = MoonDistance(t);
+    info.age = MoonAge(t);
+    info.illuminated = MoonIlluminatedFraction(t);
+    return info;
+}
+
 } // namespace zt

@@ -70,5 +70,8 @@ struct TMoonInfo {
 // The tooltip's way: the quarters and the full moon counted from the last new moon, the next
 // new moon from the moment itself.
 TMoonInfo ComputeMoonInfo(TDateTime t);
+// The same, taking the phase instants from `previous` while t stays in its lunation: the phase
+// searches are the dear part, and the tooltip asks every second.
+TMoonInfo ComputeMoonInfo(TDateTime t, const TMoonInfo &previous);
 
 } // namespace zt

@@ -172,6 +172,7 @@ TTavrelCalendarInfo::TTavrelCalendarInfo(QObject *parent)
     colors.TitleColor = RGBColor(0, 128, 255);
     c.setColors(colors);
     connect(&m_calendar, &TTavrelCalendar::changed, this, &TTavrelCalendarInfo::changed);
+    connect(this, &TTavrelCalendarInfo::changed, this, [this] { m_stillValid = false; });
 }
 
 void TTavrelCalendarInfo::setupAsTooltip()
@@ -201,7 +202,12 @@ void TTavrelCalendarInfo::setStrings(const TTavrelCalendarInfoStrings &strings)
 
 int TTavrelCalendarInfo::lineHeight() const
 {
-    return QFontMetrics(Font.toQFont()).height();
+    // Measured again only when the font changes: the tooltip asks every second.
+    if (m_lineHeight < 0 || !(m_measuredFont == Font)) {
+        m_measuredFont = Font;
+        m_lineHeight = QFontMetrics(Font.toQFont()).height();
+    }
+    return m_lineHeight;
 }
 
 void TTavrelCalendarInfo::UpdateLayout()
@@ -211,11 +217,17 @@ void TTavrelCalendarInfo::UpdateLayout()
     const int width = cal.width() + 8;
     m_calendarHeight = m_showCalendar ? cal.height() + 8 : 0;
     m_headHeight = m_showHead ? int(HeadText.size()) * h + 8 : 0;
-    m_footHeight = 0;
-    if (m_showFoot) {
+    if (!m_showFoot) {
+        m_footHeight = 0;
+    } else if (m_footWidth != width || m_footMeasured != m_footText || !(m_footFont == Font)
+        || m_footHeight == 0) {
+        // Wrapping the foot text is the dearest measurement; it is kept while text and width stay.
         const QFontMetrics fm(Font.toQFont());
         m_footHeight
             = fm.boundingRect(QRect(0, 0, width - 16, 1 << 20), Qt::TextWordWrap, m_footText).height();
+        m_footMeasured = m_footText;
+        m_footFont = Font;
+        m_footWidth = width;
     }
     m_moonHeight = m_showMoon ? 7 * h + 8 : 0;
     m_size = QSize(width, m_calendarHeight + m_headHeight + m_footHeight + m_moonHeight + 8);
@@ -226,7 +238,29 @@ QPoint TTavrelCalendarInfo::calendarOrigin() const
     return QPoint((m_size.width() - m_calendar.size().width()) / 2, m_headHeight + m_moonHeight + 4);
 }
 
-void TTavrelCalendarInfo::Redraw()
+TTavrelCalendarInfo::LiveTexts TTavrelCalendarInfo::liveTexts(const QDateTime &now) const
+{
+    LiveTexts t;
+    if (m_showHead) {
+        for (const QString &line : HeadText) {
+            try {
+                t.head.append(HeadLinePieces(line, Font.color, now, headValues));
+            } catch (const std::exception &) {
+                t.head.append(QList<THeadPiece>());
+            }
+        }
+    }
+    if (m_showMoon) {
+        try {
+            m_moon = ComputeMoonInfo(ToDateTimeValue(now), m_moon);
+            t.moon = MoonValueTexts(m_moon, m_strings);
+        } catch (const std::exception &) {
+        }
+    }
+    return t;
+}
+
+QRegion TTavrelCalendarInfo::Redraw()
 {
     const QDateTime now = clock().now();
     {
@@ -237,25 +271,54 @@ void TTavrelCalendarInfo::Redraw()
         // The tooltip lives for the whole run, so the calendar follows the date past midnight.
         m_calendar.setDate(now.date());
     }
-    if (m_bitmap.size() != m_size)
-        m_bitmap = QImage(m_size, QImage::Format_RGB32);
-    m_bitmap.fill(qc(Color));
+    const LiveTexts live = liveTexts(now);
+    const StillLook look {
+        m_size, now.date(), Font, Color, BorderLight, BorderShadow, BorderShow, HeadText.size()};
+    if (!m_stillValid || !(look == m_stillLook) || m_bitmap.size() != m_size) {
+        if (m_still.size() != m_size)
+            m_still = QImage(m_size, QImage::Format_RGB32);
+        {
+            QPainter p(&m_still);
+            drawStill(p);
+        }
+        m_bitmap = m_still.copy();
+        QPainter p(&m_bitmap);
+        for (int i = 0; i < live.head.size(); ++i)
+            drawHeadBand(p, i, live.head.at(i));
+        for (int k = 0; k < 7 && m_showMoon; ++k)
+            drawMoonBand(p, k, live.moon.value(k));
+        m_stillLook = look;
+        m_stillValid = true;
+        m_drawn = live;
+        return QRegion(QRect(QPoint(0, 0), m_size));
+    }
+    // Only the lines whose text changed; the rest of the picture stays as it is.
+    QRegion changed;
     QPainter p(&m_bitmap);
-    p.setFont(Font.toQFont());
-    const int h = lineHeight();
-    // Each block is guarded on its own: a failing one leaves the others drawn.
-    if (m_showHead) {
-        for (int i = 0; i < HeadText.size(); ++i) {
-            try {
-                drawHeadLine(p, HeadText.at(i), i * h + 4, now);
-            } catch (const std::exception &) {
-            }
+    for (int i = 0; i < live.head.size(); ++i) {
+        if (live.head.at(i) != m_drawn.head.value(i)) {
+            drawHeadBand(p, i, live.head.at(i));
+            changed += headBand(i);
         }
     }
+    for (int k = 0; k < 7 && m_showMoon; ++k) {
+        if (live.moon.value(k) != m_drawn.moon.value(k)) {
+            drawMoonBand(p, k, live.moon.value(k));
+            changed += moonBand(k);
+        }
+    }
+    m_drawn = live;
+    return changed;
+}
+
+void TTavrelCalendarInfo::drawStill(QPainter &p)
+{
+    p.fillRect(QRect(QPoint(0, 0), m_size), qc(Color));
+    p.setFont(Font.toQFont());
     if (m_showDevLines)
         drawDividers(p);
     if (m_showMoon)
-        drawMoon(p, now);
+        drawMoonLabels(p);
     if (BorderShow)
         drawBorder(p);
     if (m_showCalendar)
@@ -263,19 +326,51 @@ void TTavrelCalendarInfo::Redraw()
     drawFoot(p);
 }
 
-void TTavrelCalendarInfo::drawHeadLine(QPainter &p, const QString &line, int y, const QDateTime &now) const
+// The bands lie inside the border and clear of the dividers, the calendar and the foot.
+QRect TTavrelCalendarInfo::headBand(int line) const
 {
-    const QFontMetrics fm(p.font());
-    const int h = fm.height();
+    return QRect(0, line * lineHeight() + 4, m_size.width(), lineHeight());
+}
+
+QRect TTavrelCalendarInfo::moonBand(int line) const
+{
+    return QRect(0, m_headHeight + line * lineHeight() + 4, m_size.width(), lineHeight());
+}
+
+void TTavrelCalendarInfo::drawHeadBand(QPainter &p, int line, const QList<THeadPiece> &pieces)
+{
+    const QRect band = headBand(line);
+    p.save();
+    p.setClipRect(band);
+    p.drawImage(band.topLeft(), m_still, band);
+    p.setFont(Font.toQFont());
     int x = 8;
-    for (const THeadPiece &piece : HeadLinePieces(line, Font.color, now, headValues)) {
+    for (const THeadPiece &piece : pieces) {
         p.setPen(qc(piece.color));
-        const QRect r(x, y, m_size.width() * 4, h);
+        const QRect r(x, band.top(), m_size.width() * 4, band.height());
         QRect used;
         p.drawText(
             r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, piece.text, &used);
         x += used.width();
     }
+    if (BorderShow)
+        drawBorder(p);
+    p.restore();
+}
+
+void TTavrelCalendarInfo::drawMoonBand(QPainter &p, int line, const QString &value)
+{
+    const QRect band = moonBand(line);
+    p.save();
+    p.setClipRect(band);
+    p.drawImage(band.topLeft(), m_still, band);
+    p.setFont(moonFont());
+    p.setPen(qc(line < 3 ? clPurple : clBlue));
+    p.drawText(QRect(m_size.width() / 3, band.top(), m_size.width(), band.height()),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, value);
+    if (BorderShow)
+        drawBorder(p);
+    p.restore();
 }
 
 void TTavrelCalendarInfo::drawDividers(QPainter &p) const
@@ -292,32 +387,27 @@ void TTavrelCalendarInfo::drawDividers(QPainter &p) const
         line(m_headHeight + m_moonHeight);
 }
 
-void TTavrelCalendarInfo::drawMoon(QPainter &p, const QDateTime &now) const
+QFont TTavrelCalendarInfo::moonFont() const
 {
-    const int h = lineHeight();
-    const TDateTime t = ToDateTimeValue(now);
-    const QStringList labels = {m_strings.Moondist, m_strings.Moonage, m_strings.Moonphase,
-        m_strings.MoonFirstquart, m_strings.MoonFull, m_strings.MoonLastquart, m_strings.MoonNextnew};
-    QStringList values;
-    try {
-        values = MoonValueTexts(ComputeMoonInfo(t), m_strings);
-    } catch (const std::exception &) {
-    }
     QFont font = Font.toQFont();
     font.setBold(false);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    p.setFont(font);
-    const int valueX = m_size.width() / 3;
+    return font;
+}
+
+void TTavrelCalendarInfo::drawMoonLabels(QPainter &p) const
+{
+    const int h = lineHeight();
+    const QStringList labels = {m_strings.Moondist, m_strings.Moonage, m_strings.Moonphase,
+        m_strings.MoonFirstquart, m_strings.MoonFull, m_strings.MoonLastquart, m_strings.MoonNextnew};
+    p.setFont(moonFont());
     for (int k = 0; k < 7; ++k) {
         const int y = m_headHeight + k * h + 4;
         p.setPen(qc(k < 3 ? RGBColor(0, 64, 128) : clGreen));
         p.drawText(QRect(8, y, m_size.width(), h), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
             labels.at(k) + QLatin1Char(' '));
-        p.setPen(qc(k < 3 ? clPurple : clBlue));
-        p.drawText(QRect(valueX, y, m_size.width(), h), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-            values.value(k));
     }
     p.setFont(Font.toQFont());
 }

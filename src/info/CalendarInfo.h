@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRegion>
 #include <QStringList>
 #include <functional>
 
@@ -105,8 +106,9 @@ public:
     // The size the content needs; UpdateLayout fixes it and the section heights.
     QSize size() const { return m_size; }
     void UpdateLayout();
-    // Paints everything into bitmap() at the current clock time.
-    void Redraw();
+    // Brings bitmap() to the current clock time and returns the part that changed: everything
+    // after a change of look, size or date, else only the head and moon lines whose text did.
+    QRegion Redraw();
     const QImage &bitmap() const { return m_bitmap; }
 
     int headHeight() const { return m_headHeight; }
@@ -127,11 +129,34 @@ private:
         field = value;
         Q_EMIT changed();
     }
-    void drawHeadLine(QPainter &p, const QString &line, int y, const QDateTime &now) const;
+    // What the still part of the picture is drawn from, besides the changes that announce
+    // themselves through changed().
+    struct StillLook {
+        QSize size;
+        QDate date;
+        TFontSpec font;
+        TColor color = 0, borderLight = 0, borderShadow = 0;
+        bool borderShow = false;
+        qsizetype headLines = 0;
+        bool operator==(const StillLook &) const = default;
+    };
+    // The lines that change with the time: the head lines' pieces and the moon values.
+    struct LiveTexts {
+        QList<QList<THeadPiece>> head;
+        QStringList moon;
+    };
+    LiveTexts liveTexts(const QDateTime &now) const;
+    void drawStill(QPainter &p);
+    // One line's band: the still picture under it, its text, the border over it.
+    void drawHeadBand(QPainter &p, int line, const QList<THeadPiece> &pieces);
+    void drawMoonBand(QPainter &p, int line, const QString &value);
+    QRect headBand(int line) const;
+    QRect moonBand(int line) const;
     void drawDividers(QPainter &p) const;
-    void drawMoon(QPainter &p, const QDateTime &now) const;
+    void drawMoonLabels(QPainter &p) const;
     void drawBorder(QPainter &p) const;
     void drawFoot(QPainter &p);
+    QFont moonFont() const;
 
     TTavrelCalendarInfoStrings m_strings;
     bool m_showCalendar = false;
@@ -145,6 +170,18 @@ private:
     QSize m_size {200, 200};
     int m_headHeight = 0, m_moonHeight = 0, m_calendarHeight = 0, m_footHeight = 0;
     QImage m_bitmap;
+    // The picture without the live texts, and what it and the bitmap were drawn from.
+    QImage m_still;
+    StillLook m_stillLook;
+    bool m_stillValid = false;
+    LiveTexts m_drawn;
+    mutable TMoonInfo m_moon; // the last one shown, whose phase instants serve its lunation
+    // Text measurements, kept while their font (and text and width) stay.
+    mutable TFontSpec m_measuredFont;
+    mutable int m_lineHeight = -1;
+    QString m_footMeasured;
+    TFontSpec m_footFont;
+    int m_footWidth = -1;
 };
 
 } // namespace zt

@@ -1,5 +1,7 @@
 #include "platform/MailSender.h"
 
+#include "platform/ServiceModule.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <chrono>
@@ -200,6 +202,30 @@ void SendMailWhileEventsRun(const MailMessage &message)
     }
     if (!state->error.empty())
         throw MailError(state->error);
+}
+
+void CurlMailSender::send(const MailMessage &message, MailCancel &cancel)
+{
+    // The libcurl sender from the service module, made on the first e-mail.
+    static const std::unique_ptr<MailSender> curl(Services() ? Services()->createMailSender() : nullptr);
+    if (!curl)
+        throw MailError("Could not send the e-mail: the program's mail module is missing");
+    curl->send(message, cancel);
+}
+
+namespace {
+CurlMailSender g_curlSender;
+MailSender *g_sender = &g_curlSender;
+} // namespace
+
+MailSender &mailSender()
+{
+    return *g_sender;
+}
+
+void setMailSender(MailSender *sender)
+{
+    g_sender = sender ? sender : &g_curlSender;
 }
 
 } // namespace zt

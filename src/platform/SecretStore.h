@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace zt {
@@ -21,13 +22,18 @@ public:
 class LibsecretStore final : public SecretStore {
 public:
     explicit LibsecretStore(const QString &folder);
+    ~LibsecretStore() override;
     bool available() override;
     std::optional<QString> lookup(const QString &name) override;
     bool store(const QString &name, const QString &secret) override;
 
 private:
+    // The service module's keyring, loaded on first use.
+    SecretStore *keyring();
+
     QString m_folder;
-    std::optional<bool> m_available;
+    std::unique_ptr<SecretStore> m_keyring;
+    bool m_loaded = false;
 };
 
 } // namespace zt

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
-#include <memory>
 
 namespace zt {
 
@@ -12,13 +10,17 @@ class SingleInstance {
 public:
     // The lock lives in lockDir; empty means $XDG_RUNTIME_DIR, else the temporary folder.
     explicit SingleInstance(const QString &name, const QString &lockDir = QString());
+    ~SingleInstance();
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
+
     // True when this process now holds the lock; false when another copy holds it.
     bool acquire();
     QString lockPath() const { return m_path; }
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
 };
 
 } // namespace zt

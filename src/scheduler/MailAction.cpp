@@ -18,6 +18,7 @@ void SendEventMail(const TMyEvent &event)
     if (recipients.isEmpty() || subject.isEmpty() || body.isEmpty())
         return;
 
+    CompleteSettingsFromKeyring(); // the password, when the start left it in the keyring
     const TOptions &o = Options();
     try {
         MailMessage m;

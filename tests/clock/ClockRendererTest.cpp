@@ -439,6 +439,33 @@ TEST_F(Renderer, DigitalTextInTheKeyColourIsSeeThrough)
     EXPECT_EQ(px(0, 0), rgb(kGreen));
 }
 
+// The window's shape is rebuilt only when the see-through pixels move: over an opaque ground
+// never after the first face, with text cut as holes or over a see-through ground each second.
+TEST_F(Renderer, DigitalOutlineChangesOnlyWhereTheTextCutsOrShowsThrough)
+{
+    const struct {
+        const char *format;
+        bool ground;
+        bool changesEachSecond;
+    } cases[] = {
+        {"|hh:nn:ss|", true, false},
+        {"|#101010hh:nn:ss|", true, true},
+        {"|hh:nn:ss|", false, true},
+    };
+    for (const auto &c : cases) {
+        clock.setCInfo(QString::fromLatin1(c.format));
+        clock.setFont(TFontSpec {QStringLiteral("DejaVu Sans"), 20, kRed, true});
+        clock.Background().Kind = c.ground ? TBackgroundKind::Gradient : TBackgroundKind::None;
+        clock.Background().ColorLight = clock.Background().ColorShadow = kGreen;
+        paint(10, 8, 30);
+        EXPECT_TRUE(clock.shapeChanged()) << c.format;
+        clock.paintAt(QDateTime(QDate(2010, 6, 7), QTime(10, 8, 31)));
+        EXPECT_EQ(clock.shapeChanged(), c.changesEachSecond) << c.format << c.ground;
+        clock.paintAt(QDateTime(QDate(2010, 6, 7), QTime(10, 8, 31)));
+        EXPECT_FALSE(clock.shapeChanged()) << c.format << c.ground;
+    }
+}
+
 TEST_F(Renderer, SmoothingSwitchedBetweenPaintsReachesTheDigitalFace)
 {
     paint();

@@ -20,13 +20,18 @@ QString configValue(const test::TestData &data, const char *key)
 class FakeKeyring final : public SecretStore {
 public:
     bool available() override { return up; }
-    std::optional<QString> lookup(const QString &name) override { return secrets.value(name); }
+    std::optional<QString> lookup(const QString &name) override
+    {
+        ++lookups;
+        return secrets.value(name);
+    }
     bool store(const QString &name, const QString &secret) override
     {
         secrets[name] = secret;
         return true;
     }
     bool up = true;
+    int lookups = 0;
     QHash<QString, QString> secrets;
 };
 
@@ -174,6 +179,46 @@ TEST(Options, MailPasswordLivesInTheKeyringWhenOneRuns)
     EXPECT_EQ(data.log().count("No desktop keyring"), 1);
     EXPECT_EQ(QFile::permissions(config) & ~(QFile::ReadUser | QFile::WriteUser),
         QFile::ReadOwner | QFile::WriteOwner);
+    SetSecretStore(nullptr);
+}
+
+// The start leaves the keyring until the password is needed; a save before then keeps the kept
+// password.
+TEST(Options, KeyringLookupLeftForLaterComesOnceOrBeforeAWrite)
+{
+    test::TestData data;
+    FakeKeyring keyring;
+    keyring.secrets[QStringLiteral("MailPassword")] = QStringLiteral("kept");
+    SetSecretStore(&keyring);
+    data.dir().write(QStringLiteral("config.ini"), "[CONFIGURATION]\nMailPassword=<>\n");
+
+    ReadSettings(QString::fromLatin1(kSettingsSection), KeyringLookup::Later);
+    EXPECT_EQ(keyring.lookups, 0);
+    EXPECT_TRUE(Options().MailPassword.isEmpty());
+    CompleteSettingsFromKeyring();
+    CompleteSettingsFromKeyring();
+    EXPECT_EQ(keyring.lookups, 1);
+    EXPECT_EQ(Options().MailPassword, QStringLiteral("kept"));
+
+    // Written before the lookup, the password stays in the keyring, not asked; one set
+    // meanwhile goes there.
+    Options().MailPassword.clear();
+    ReadSettings(QString::fromLatin1(kSettingsSection), KeyringLookup::Later);
+    keyring.up = false;
+    WriteSettings();
+    EXPECT_EQ(keyring.secrets.value(QStringLiteral("MailPassword")), QStringLiteral("kept"));
+    EXPECT_EQ(configValue(data, "MailPassword"), QStringLiteral("<>"));
+    keyring.up = true;
+    CompleteSettingsFromKeyring();
+    EXPECT_EQ(Options().MailPassword, QStringLiteral("kept"));
+
+    Options().MailPassword.clear();
+    ReadSettings(QString::fromLatin1(kSettingsSection), KeyringLookup::Later);
+    Options().MailPassword = QStringLiteral("new");
+    WriteSettings();
+    EXPECT_EQ(keyring.secrets.value(QStringLiteral("MailPassword")), QStringLiteral("new"));
+    CompleteSettingsFromKeyring();
+    EXPECT_EQ(Options().MailPassword, QStringLiteral("new"));
     SetSecretStore(nullptr);
 }
 

@@ -21,7 +21,7 @@ wait_for() { # wait_for SECONDS COMMAND...
 # The program keeps its data beside the executable when that folder is writable.
 mkdir -p "$work/app" "$work/config"
 mkdir -m 700 "$work/run"
-cp "$bin_dir/zentick" "$work/app/"
+cp "$bin_dir/zentick" "$bin_dir/zentick-services.so" "$work/app/"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 log="$work/app/ztremind.log"
 

@@ -96,6 +96,27 @@ TEST(Astronomy, TooltipValuesOnNewYear2024)
     EXPECT_NEAR(m.distance, 404899.4, 0.05);
 }
 
+// Carried from hour to hour, across a new moon, the values are those computed afresh (the
+// searches land on the same instants to within their last bits).
+TEST(Astronomy, MoonInfoFromThePreviousMomentMatchesAFreshOne)
+{
+    const double second = 1.0 / 86400;
+    TMoonInfo carried = ComputeMoonInfo(at(2024, 1, 10));
+    const TDateTime newMoon = carried.nextNew;
+    for (TDateTime t = at(2024, 1, 10); t < at(2024, 1, 13); t += 1.0 / 24) {
+        carried = ComputeMoonInfo(t, carried);
+        const TMoonInfo fresh = ComputeMoonInfo(t);
+        EXPECT_NEAR(carried.lastNew, fresh.lastNew, second);
+        EXPECT_NEAR(carried.firstQuarter, fresh.firstQuarter, second);
+        EXPECT_NEAR(carried.full, fresh.full, second);
+        EXPECT_NEAR(carried.lastQuarter, fresh.lastQuarter, second);
+        EXPECT_NEAR(carried.nextNew, fresh.nextNew, second);
+        EXPECT_EQ(carried.age, fresh.age);
+        EXPECT_EQ(carried.distance, fresh.distance);
+    }
+    EXPECT_NEAR(carried.lastNew, newMoon, second); // the lunation did turn
+}
+
 TEST(Astronomy, MomentOnAPhaseEndsBothSearches)
 {
     // Recomputed from another argument the instant differs in the last bits; the searches must

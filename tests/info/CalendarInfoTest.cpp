@@ -163,4 +163,41 @@ TEST_F(InfoFixture, PaintsBorderDividersAndCalendar)
     EXPECT_EQ(info.bitmap().pixel(4, info.headHeight()), white);
 }
 
+// From second to second only the lines whose text changed are painted again, and the picture
+// is the one a full repaint gives; a change of look or date repaints everything.
+TEST_F(InfoFixture, RepaintsOnlyTheLinesThatChanged)
+{
+    const QRect whole(QPoint(0, 0), info.size());
+    EXPECT_TRUE(info.Redraw().isEmpty()); // the same second: nothing changed
+
+    clock.advance(1);
+    const QRegion changed = info.Redraw();
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_LT(changed.boundingRect().bottom(), info.headHeight() + info.moonHeight());
+    // Line 1 (the system's name) stays; the time line and the moon age change.
+    const int h = info.lineHeight();
+    EXPECT_FALSE(changed.intersects(QRect(0, h + 4, whole.width(), h)));
+    EXPECT_TRUE(changed.intersects(QRect(0, 4, whole.width(), h)));
+
+    TTavrelCalendarInfo fresh;
+    fresh.setupAsTooltip();
+    fresh.Color = info.Color;
+    fresh.headValues = info.headValues;
+    fresh.setShowCalendar(true);
+    fresh.setShowMoon(true);
+    fresh.setShowDevLines(true);
+    fresh.setShowFoot(true);
+    fresh.setFootText(info.FootText());
+    fresh.UpdateLayout();
+    EXPECT_EQ(fresh.Redraw(), QRegion(whole));
+    EXPECT_EQ(info.bitmap(), fresh.bitmap());
+
+    info.Color = RGBColor(255, 255, 0);
+    EXPECT_EQ(info.Redraw(), QRegion(whole));
+    EXPECT_EQ(info.bitmap().pixel(1, 1), qRgb(255, 255, 0));
+    clock.advance(24 * 3600);
+    EXPECT_EQ(info.Redraw(), QRegion(whole));
+    EXPECT_EQ(info.calendar().Date(), QDate(2024, 1, 2));
+}
+
 } // namespace

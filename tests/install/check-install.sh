@@ -11,8 +11,10 @@ trap 'rm -rf "$prefix"' EXIT
 DESTDIR='' cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=io.github.zentick.Zentick
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 expected=$({
-  printf '%s\n' bin/zentick bin/zentick-tool bin/zentick-tool-full "share/applications/$id.desktop" \
+  printf '%s\n' bin/zentick bin/zentick-tool bin/zentick-tool-full "${libdir:-lib}/zentick/zentick-services.so" \
+    "share/applications/$id.desktop" \
     "share/icons/hicolor/scalable/apps/$id.svg" "share/metainfo/$id.metainfo.xml"
   (cd "$src" && find themes languages ! -type d) | sed 's|^|share/zentick/|'
   if [ -f "$src/doc/zentick.html" ]; then echo share/doc/zentick/zentick.html; fi
@@ -23,9 +25,9 @@ if [ "$installed" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$installed")
   exit 1
 fi
-for p in zentick zentick-tool; do
-  if readelf -d "$prefix/bin/$p" | grep -E 'R(UN)?PATH'; then
-    echo "bin/$p keeps a run path"
+for p in bin/zentick bin/zentick-tool bin/zentick-tool-full "${libdir:-lib}/zentick/zentick-services.so"; do
+  if readelf -d "$prefix/$p" | grep -E 'R(UN)?PATH'; then
+    echo "$p keeps a run path"
     exit 1
   fi
 done

@@ -110,6 +110,11 @@ void TfrmMain::paintEvent(QPaintEvent *e)
     } else {
         p.drawImage(r.topLeft(), m_clock.face(), r);
     }
+    if (!m_facePainted) {
+        m_facePainted = true;
+        // Queued: the painted face reaches the screen first.
+        QMetaObject::invokeMethod(this, &TfrmMain::faceShown, Qt::QueuedConnection);
+    }
 }
 
 QRect TfrmMain::workArea() const

@@ -46,6 +46,10 @@ public:
     bool usesAlpha() const { return m_alpha; }
     void setUsesAlpha(bool alpha);
 
+Q_SIGNALS:
+    // Once, after the first face was painted: what the clock does not need to show can start.
+    void faceShown();
+
 protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *) override;
@@ -70,6 +74,7 @@ private:
     bool m_menuOpen = false;
     bool m_mouseInside = false;
     bool m_tooltipShown = false;
+    bool m_facePainted = false;
     WindowDragger *m_dragger = new WindowDragger(this);
 };
 

@@ -2,7 +2,9 @@
 
 #include "core/Options.h"
 #include "info/SystemInfo.h"
+#include "platform/Clock.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace zt {
@@ -29,8 +31,14 @@ TfrmTavrelTooltip::TfrmTavrelTooltip(QWidget *parent)
     });
     m_probe->start();
 
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &TfrmTavrelTooltip::redraw);
+    // Aimed just past each turn of the second, with the clock's own tick: the program wakes once
+    // a second for both, and the time shown follows the real one.
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_timer.start(msToNextSecond(clock().now()));
+        redraw();
+    });
     connect(&m_info, &TTavrelCalendarInfo::changed, this, [this] {
         if (isVisible())
             redraw();
@@ -68,7 +76,7 @@ void TfrmTavrelTooltip::showAt(const QPoint &pos)
 void TfrmTavrelTooltip::showEvent(QShowEvent *event)
 {
     redraw();
-    m_timer.start();
+    m_timer.start(msToNextSecond(clock().now()));
     QWidget::showEvent(event);
 }
 
@@ -83,24 +91,27 @@ void TfrmTavrelTooltip::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-// A failed repaint keeps the previous picture.
+// A failed repaint keeps the previous picture. Only the lines that changed reach the screen.
 void TfrmTavrelTooltip::redraw()
 {
+    QRegion changed;
     try {
         m_info.UpdateLayout();
         if (size() != m_info.size())
             setFixedSize(m_info.size());
-        m_info.Redraw();
+        changed = m_info.Redraw();
     } catch (const std::exception &) {
         return;
     }
-    update();
+    if (!changed.isEmpty())
+        update(changed);
 }
 
-void TfrmTavrelTooltip::paintEvent(QPaintEvent *)
+void TfrmTavrelTooltip::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_info.bitmap());
+    for (const QRect &r : event->region())
+        p.drawImage(r.topLeft(), m_info.bitmap(), r);
 }
 
 void TfrmTavrelTooltip::mousePressEvent(QMouseEvent *)

@@ -12,10 +12,43 @@ TrayIcon::TrayIcon(QObject *parent)
         if (!m_icons.isEmpty())
             showIndex((m_index + 1) % int(m_icons.size()));
     });
-    connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick)
-            Q_EMIT doubleClicked();
-    });
+}
+
+QSystemTrayIcon &TrayIcon::tray()
+{
+    if (!m_tray) {
+        m_tray = std::make_unique<QSystemTrayIcon>();
+        connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+            if (r == QSystemTrayIcon::DoubleClick)
+                Q_EMIT doubleClicked();
+        });
+        m_tray->setContextMenu(m_menu);
+        m_tray->setToolTip(m_toolTip);
+        if (!m_icons.isEmpty())
+            m_tray->setIcon(m_icons.at(m_index));
+    }
+    return *m_tray;
+}
+
+void TrayIcon::setMenu(QMenu *menu)
+{
+    m_menu = menu;
+    if (m_tray)
+        m_tray->setContextMenu(menu);
+}
+
+void TrayIcon::setToolTip(const QString &tip)
+{
+    m_toolTip = tip;
+    if (m_tray)
+        m_tray->setToolTip(tip);
+}
+
+void TrayIcon::setDeferred(bool deferred)
+{
+    m_deferred = deferred;
+    if (!deferred)
+        setVisible(m_visible);
 }
 
 void TrayIcon::setIconList(const QList<QIcon> &icons, int index)
@@ -35,23 +68,31 @@ void TrayIcon::setCycling(bool on, int intervalMs)
 
 void TrayIcon::setVisible(bool visible)
 {
-    // Without a notification area (a bare X server) there is nothing to show the icon in.
-    if (visible && !QSystemTrayIcon::isSystemTrayAvailable())
+    m_visible = visible;
+    if (m_deferred)
         return;
-    m_tray.setVisible(visible);
+    if (!visible) {
+        if (m_tray)
+            m_tray->setVisible(false);
+        return;
+    }
+    // Without a notification area (a bare X server) there is nothing to show the icon in.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    tray().setVisible(true);
 }
 
 void TrayIcon::showIndex(int index)
 {
     m_index = m_icons.isEmpty() ? 0 : qBound(0, index, int(m_icons.size()) - 1);
-    if (!m_icons.isEmpty())
-        m_tray.setIcon(m_icons.at(m_index));
+    if (m_tray && !m_icons.isEmpty())
+        m_tray->setIcon(m_icons.at(m_index));
 }
 
 void TrayIcon::notify(const QString &title, const QString &text, int seconds)
 {
-    if (m_tray.isVisible() && QSystemTrayIcon::supportsMessages())
-        m_tray.showMessage(title, text, QSystemTrayIcon::Information, seconds * 1000);
+    if (isVisible() && QSystemTrayIcon::supportsMessages())
+        m_tray->showMessage(title, text, QSystemTrayIcon::Information, seconds * 1000);
     else
         m_fallback.notify(title, text, seconds);
 }

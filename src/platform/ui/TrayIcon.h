@@ -4,11 +4,12 @@
 
 #include <QIcon>
 #include <QList>
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
-
-class QMenu;
+#include <memory>
 
 namespace zt {
 
@@ -26,10 +27,13 @@ public:
     const QList<QIcon> &iconList() const { return m_icons; }
 
     void setVisible(bool visible);
-    bool isVisible() const { return m_tray.isVisible(); }
-    void setMenu(QMenu *menu) { m_tray.setContextMenu(menu); }
-    void setToolTip(const QString &tip) { m_tray.setToolTip(tip); }
-    QString toolTip() const { return m_tray.toolTip(); }
+    bool isVisible() const { return m_tray && m_tray->isVisible(); }
+    void setMenu(QMenu *menu);
+    void setToolTip(const QString &tip);
+    QString toolTip() const { return m_toolTip; }
+    // While deferred, showing the icon is only remembered and done when the deferral ends: the
+    // desktop's icon is reached over the session bus, whose connection can take a while.
+    void setDeferred(bool deferred);
 
     // Balloons where the tray shows them, else the desktop's notification server.
     void notify(const QString &title, const QString &text, int seconds) override;
@@ -42,8 +46,14 @@ Q_SIGNALS:
 
 private:
     void showIndex(int index);
+    // The desktop's icon, made when first shown.
+    QSystemTrayIcon &tray();
 
-    QSystemTrayIcon m_tray;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    QPointer<QMenu> m_menu;
+    QString m_toolTip;
+    bool m_visible = false;
+    bool m_deferred = false;
     QList<QIcon> m_icons;
     int m_index = 0;
     QTimer m_cycle;

@@ -1,4 +1,4 @@
-#include "platform/MailSender.h"
+#include "services/Services.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -242,7 +242,7 @@ CURLcode perform(CURL *c, MailCancel &cancel, Sockets &sockets)
 
 } // namespace
 
-void CurlMailSender::send(const MailMessage &m, MailCancel &cancel)
+void CurlMail::send(const MailMessage &m, MailCancel &cancel)
 {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -338,19 +338,9 @@ void CurlMailSender::send(const MailMessage &m, MailCancel &cancel)
         std::string("Could not send the e-mail: ") + (detail[0] ? detail : curl_easy_strerror(result)));
 }
 
-namespace {
-CurlMailSender g_curlSender;
-MailSender *g_sender = &g_curlSender;
-} // namespace
-
-MailSender &mailSender()
+MailSender *CreateCurlMail()
 {
-    return *g_sender;
-}
-
-void setMailSender(MailSender *sender)
-{
-    g_sender = sender ? sender : &g_curlSender;
+    return new CurlMail;
 }
 
 } // namespace zt

@@ -1,0 +1,8 @@
+#include "services/Services.h"
+
+extern "C" __attribute__((visibility("default"))) const zt::ServiceModule *zt_service_module()
+{
+    static const zt::ServiceModule module {
+        zt::CreateMediaSounds, zt::CreateCurlMail, zt::CreateLibsecretKeyring};
+    return &module;
+}
