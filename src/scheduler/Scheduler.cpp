@@ -8,6 +8,7 @@
 #include "scheduler/MyEvents.h"
 
 #include <QCoreApplication>
+#include <QTimeZone>
 #include <utility>
 
 namespace zt {
@@ -19,10 +20,34 @@ constexpr qint64 kMaxCatchUpSeconds = 60;
 // Between events that did not run, the message pump is only worth its cost now and then.
 constexpr int kPumpEvery = 256;
 
+// Keeps the moment's time zone, so the wall clock it shows stays that of its zone.
 QDateTime wholeSecond(const QDateTime &moment)
 {
-    const QTime t = moment.time();
-    return QDateTime(moment.date(), QTime(t.hour(), t.minute(), t.second()));
+    return moment.addMSecs(-moment.time().msec());
+}
+
+// The wall clock of a moment as a count of seconds, to see it jump.
+qint64 wallSeconds(const QDateTime &moment)
+{
+    return moment.date().toJulianDay() * 86400 + moment.time().msecsSinceStartOfDay() / 1000;
+}
+
+// No zone moves its clocks by more than this at once; a larger wall step is a clock set forward.
+constexpr qint64 kMaxSkippedSeconds = 3 * 3600;
+
+// True when the wall clock shows a time for the second time: after clocks were put back,
+// until it reaches the time at which they were.
+bool inRepeatedInterval(const QDateTime &moment)
+{
+    const QTimeZone zone = moment.timeZone();
+    if (!zone.isValid() || !zone.hasTransitions())
+        return false;
+    const QTimeZone::OffsetData change = zone.previousTransition(moment.addSecs(1));
+    if (!change.atUtc.isValid())
+        return false;
+    const int after = change.offsetFromUtc;
+    const int before = zone.offsetFromUtc(change.atUtc.addSecs(-1));
+    return before > after && change.atUtc.secsTo(moment) < before - after;
 }
 
 struct DepthGuard {
@@ -115,14 +140,31 @@ void TScheduler::testSecondsUpTo(const QDateTime &moment, bool *mustSave)
     // Each second once: a nested tick or a second tick within the same second finds m_last
     // already there and tests nothing again, which would otherwise re-arm at second 59 and
     // run an event twice.
-    for (qint64 n = 0; n < gap && m_last < moment; ++n) // bounded, whatever nested ticks do
-        testMoment(m_last.addSecs(1), mustSave);
+    for (qint64 n = 0; n < gap && m_last < moment; ++n) { // bounded, whatever nested ticks do
+        const QDateTime previous = m_last;
+        testMoment(m_last.addSecs(1), mustSave, previous);
+    }
 }
 
-void TScheduler::testMoment(const QDateTime &moment, bool *mustSave)
+void TScheduler::testMoment(const QDateTime &moment, bool *mustSave, const QDateTime &previous)
 {
     m_last = moment;
     const TMomentParts parts = TMomentParts::of(moment);
+    // Clocks put forward: the wall times they skipped are tested now, each event running once
+    // for all of them, so a daily reminder set inside the skipped hour is not lost that day.
+    std::vector<TMomentParts> skipped;
+    if (previous.isValid()) {
+        const qint64 wallStep = wallSeconds(moment) - wallSeconds(previous);
+        if (wallStep > 1 && wallStep <= kMaxSkippedSeconds) {
+            skipped.reserve(size_t(wallStep - 1));
+            const QDateTime wall(previous.date(), previous.time(), Qt::UTC);
+            for (qint64 k = 1; k < wallStep; ++k)
+                skipped.push_back(TMomentParts::of(wall.addSecs(k)));
+        }
+    }
+    // Clocks put back: a reminder at a fixed hour ran at its first showing; one whose hour is
+    // "*" or "*/N" keeps running through both.
+    const bool repeated = inRepeatedInterval(moment);
     const qint64 day = moment.date().toJulianDay() - kDateTimeEpochJulianDay;
     const int count = m_events.Count();
     for (int i = 0; i < count; ++i) {
@@ -135,7 +177,7 @@ void TScheduler::testMoment(const QDateTime &moment, bool *mustSave)
             continue;
         bool ran = false;
         std::shared_ptr<TMyEvent> hold; // keeps the event alive while its action runs
-        if (IsDue(e, parts)) {
+        if (isDueAt(e, parts, skipped, repeated)) {
             if (e.RunPointer) {
                 hold = m_events.Item(i);
                 ran = runDue(e, day, true, mustSave);
@@ -148,6 +190,17 @@ void TScheduler::testMoment(const QDateTime &moment, bool *mustSave)
         if (ran || i % kPumpEvery == kPumpEvery - 1)
             m_pump();
     }
+}
+
+bool TScheduler::isDueAt(
+    const TMyEvent &e, const TMomentParts &parts, const std::vector<TMomentParts> &skipped, bool repeated)
+{
+    if (IsDue(e, parts))
+        return !repeated || e.compiledSchedule().hour.kind != TCompiledPattern::Exact;
+    for (const TMomentParts &wall : skipped)
+        if (IsDue(e, wall))
+            return true;
+    return false;
 }
 
 bool TScheduler::runDue(TMyEvent &e, qint64 momentDay, bool disarm, bool *mustSave)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <vector>
 
 namespace zt {
 
@@ -24,6 +25,10 @@ class TMyEvents;
 // - A tick also tests each second skipped since the previous tick, up to 60, so a late timer
 //   never loses an event due in one second only. A longer gap (a suspended machine) is logged
 //   and not replayed; a tick within an already tested second tests nothing.
+// - Daylight saving: when the clocks are put forward, the first second after the jump also
+//   tests every wall time the jump skipped, and an event due at any of them runs once then.
+//   While the clocks show an hour for the second time, events whose hour pattern is a fixed
+//   number do not run again; events with "*" or "*/N" as their hour keep running.
 // - A tick entered again while another is running (the message pump, an action that waits)
 //   saves at once when it has to, but the reload happens only when the outermost tick ends,
 //   after a final save. Events are shared objects, so whoever holds one keeps a valid event.
@@ -48,7 +53,10 @@ private:
     QDateTime now() const;
     QDateTime chooseMoment();
     void testSecondsUpTo(const QDateTime &moment, bool *mustSave);
-    void testMoment(const QDateTime &moment, bool *mustSave);
+    // `previous` is the second tested before, when the tick steps second by second.
+    void testMoment(const QDateTime &moment, bool *mustSave, const QDateTime &previous = QDateTime());
+    static bool isDueAt(const TMyEvent &event, const struct TMomentParts &parts,
+        const std::vector<struct TMomentParts> &skipped, bool repeated);
     // Steps of an armed, due event; true when the executor was called.
     bool runDue(TMyEvent &event, qint64 momentDay, bool disarm, bool *mustSave);
     void finish(bool mustSave);

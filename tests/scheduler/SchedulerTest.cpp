@@ -1,9 +1,11 @@
 #include "scheduler/Scheduler.h"
 #include "platform/Error.h"
 #include "scheduler/EventExecutor.h"
+#include "scheduler/EventSchedule.h"
 #include "scheduler/MyEvents.h"
 #include "support/Fakes.h"
 
+#include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -346,4 +348,72 @@ TEST_F(Scheduler, StartEventsRunOnceFromTheStartActionsOnly)
     EXPECT_EQ(executor.runs.size(), 3);
     EXPECT_EQ(events.Items(1).EffortWas, 2);
     EXPECT_FALSE(events.Items(1).Active);
+}
+
+// Daylight-saving changes, in zones set on the moments themselves (the machine's zone is left
+// alone): a fixed-time event runs once a day, an every-minute one never stops.
+TEST_F(Scheduler, DaylightSavingChangesNeitherLoseNorDoubleAReminder)
+{
+    struct Case {
+        const char *zone;
+        QDate day;
+        const char *from; // wall time of the first tick, before the change
+        const char *daily; // the daily event's hh:mm:ss
+        QStringList dailyRuns; // "hh:mm:ss+offset in minutes"
+        QStringList hourlyRuns; // minute 30 of every hour
+    };
+    const auto runs = [](std::initializer_list<const char *> list) {
+        QStringList out;
+        for (const char *s : list)
+            out << QString::fromLatin1(s);
+        return out;
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", QDate(2026, 3, 29), "01:59:00", "02:30:00", runs({"03:00:00+120"}),
+            runs({"03:00:00+120", "03:30:00+120", "04:30:00+120"})},
+        {"Europe/Berlin", QDate(2026, 10, 25), "01:59:00", "02:30:00", runs({"02:30:00+120"}),
+            runs({"02:30:00+120", "02:30:00+60"})},
+        {"Australia/Lord_Howe", QDate(2026, 10, 4), "01:59:00", "02:15:00", runs({"02:30:00+660"}),
+            runs({"02:30:00+660", "03:30:00+660"})},
+        {"Australia/Lord_Howe", QDate(2026, 4, 5), "01:29:00", "01:45:00", runs({"01:45:00+660"}),
+            runs({"01:30:00+660", "01:30:00+630", "02:30:00+630"})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zone + std::string(" ") + c.day.toString(Qt::ISODate).toStdString());
+        const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid());
+        events.Clear();
+        executor.runs.clear();
+        const QTime daily = QTime::fromString(QString::fromLatin1(c.daily), QStringLiteral("HH:mm:ss"));
+        TMyEvent &d = add("daily", "0", "0");
+        TScheduleInputs in;
+        in.time = daily;
+        EncodeSchedule(d, stDaily, in);
+        TMyEvent &h = add("hourly", "0", "30");
+        h.Hour = QStringLiteral("*/1");
+        add("minute", "*", "*/1");
+        QStringList dailyRuns, hourlyRuns;
+        int minuteRuns = 0;
+        executor.hook = [&](TMyEvent &e) {
+            const QDateTime now = zt::clock().now();
+            const QString when = now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('+')
+                + QString::number(now.offsetFromUtc() / 60);
+            if (e.Name == u"daily")
+                dailyRuns << when;
+            else if (e.Name == u"hourly")
+                hourlyRuns << when;
+            else
+                ++minuteRuns;
+        };
+        const QDateTime start(
+            c.day, QTime::fromString(QString::fromLatin1(c.from), QStringLiteral("HH:mm:ss")), zone);
+        constexpr int kSeconds = 2 * 3600 + 60;
+        for (int s = 0; s < kSeconds; ++s) {
+            clock.set(start.addSecs(s));
+            scheduler.EventsTick();
+        }
+        EXPECT_EQ(dailyRuns, c.dailyRuns);
+        EXPECT_EQ(hourlyRuns, c.hourlyRuns);
+        EXPECT_EQ(minuteRuns, kSeconds / 60); // one run in every real minute
+    }
 }
