@@ -53,6 +53,7 @@ private:
     void readBirthdays();
     void finishStartActions();
     void listenForRequests();
+    void watchSleep();
 
     std::unique_ptr<ErrorGathering> m_startupErrors;
     std::unique_ptr<SecretStore> m_secrets;

@@ -417,3 +417,113 @@ TEST_F(Scheduler, DaylightSavingChangesNeitherLoseNorDoubleAReminder)
         EXPECT_EQ(minuteRuns, kSeconds / 60); // one run in every real minute
     }
 }
+
+// An event due at 10:00:00 that may run up to `late` minutes late.
+struct MissedCase {
+    int lateMinutes;
+    qint64 resumeAfter; // seconds after 10:00:00 at which the ticks come back
+    bool runs;
+    bool reported;
+};
+
+TEST_F(Scheduler, AfterASleepAMissedEventRunsWithinItsWindowOrIsReported)
+{
+    const MissedCase cases[] = {
+        {0, 600, false, false}, // the setting's default keeps the gap as it always was
+        {10, 600, true, false}, // exactly its window
+        {10, 601, false, true}, // one second more
+        {1440, 86399, true, false},
+    };
+    for (const MissedCase &c : cases) {
+        SCOPED_TRACE(c.lateMinutes * 100000 + c.resumeAfter);
+        events.Clear();
+        executor.runs.clear();
+        notices.texts.clear();
+        TScheduler fresh(events, executor, options);
+        fresh.setMessagePump([] {});
+        TMyEvent &e = add("ten", "0", "0");
+        e.Hour = QStringLiteral("10");
+        e.LateMinutes = c.lateMinutes;
+        clock.set(at("09:59:58"));
+        fresh.EventsTick();
+        clock.set(at("10:00:00").addSecs(c.resumeAfter));
+        fresh.EventsTick();
+        EXPECT_EQ(executor.runs.size(), c.runs ? 1 : 0);
+        EXPECT_EQ(notices.texts,
+            c.reported ? QStringList {QStringLiteral("1 reminder was missed while the computer was asleep")}
+                       : QStringList {});
+    }
+    EXPECT_TRUE(data.log().contains("\"ten\" runs 10 min 0 s late (due at 2024-05-06 10:00:00)"));
+    EXPECT_TRUE(data.log().contains("\"ten\" was missed (due at 2024-05-06 10:00:00, 10 min 1 s ago)"));
+}
+
+TEST_F(Scheduler, OneNoticeCountsTheMissedEventsAndOpensTheEventsManager)
+{
+    int opened = 0;
+    scheduler.setOpenEvents([&] { ++opened; });
+    for (const char *second : {"5", "10"}) {
+        TMyEvent &e = add(second, second, "0");
+        e.Hour = QStringLiteral("10");
+        e.LateMinutes = 1;
+    }
+    add("quiet", "20", "0").Hour = QStringLiteral("10"); // no window: neither run nor counted
+    TMyEvent &inactive = add("inactive", "30", "0");
+    inactive.Hour = QStringLiteral("10");
+    inactive.LateMinutes = 1;
+    inactive.Active = false;
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    scheduler.noteSleep();
+    clock.set(at("10:01:11"));
+    scheduler.EventsTick();
+    EXPECT_TRUE(executor.runs.isEmpty());
+    ASSERT_EQ(
+        notices.texts, QStringList {QStringLiteral("2 reminders were missed while the computer was asleep")});
+    ASSERT_TRUE(notices.click);
+    notices.click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Scheduler, ASleepAnnouncedByTheSystemIsAGapEvenWhenShort)
+{
+    add("in the gap", "10", "0").Hour = QStringLiteral("10");
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    scheduler.noteSleep();
+    clock.set(at("10:00:30"));
+    scheduler.EventsTick();
+    EXPECT_TRUE(executor.runs.isEmpty()); // without a window it is not replayed second by second
+    clock.set(at("10:00:59"));
+    scheduler.EventsTick(); // the next gap is caught up again
+    clock.set(at("10:01:00"));
+    scheduler.EventsTick();
+    add("caught up", "*", "1").Hour = QStringLiteral("10");
+    clock.set(at("10:01:20"));
+    scheduler.EventsTick();
+    EXPECT_EQ(executor.runs, QStringList {QStringLiteral("caught up@10:01:20")});
+}
+
+TEST_F(Scheduler, EventsDueWhileTheProgramWasNotRunningRunLateOrAreReported)
+{
+    options.LastTick = at("09:00:00");
+    std::vector<QDateTime> kept;
+    scheduler.setKeepLastTick([&](const QDateTime &t) { kept.push_back(t); });
+    TMyEvent &inWindow = add("half past", "0", "30");
+    inWindow.Hour = QStringLiteral("9");
+    inWindow.LateMinutes = 30;
+    TMyEvent &beyond = add("a second before", "59", "29");
+    beyond.Hour = QStringLiteral("9");
+    beyond.LateMinutes = 30;
+    TMyEvent &minutely = add("every minute", "*", "*/1");
+    minutely.LateMinutes = 5;
+    clock.set(at("10:00:00"));
+    tickThrough("10:01:00");
+    EXPECT_EQ(executor.runs,
+        (QStringList {QStringLiteral("half past@10:00:00"), QStringLiteral("every minute@10:00:00"),
+            QStringLiteral("every minute@10:01:00")}));
+    EXPECT_EQ(notices.texts,
+        QStringList {QStringLiteral("1 reminder was missed while the program was not running")});
+    // The last tested second is kept for the next start, once a minute.
+    EXPECT_EQ(options.LastTick, at("10:01:00"));
+    EXPECT_EQ(kept, (std::vector<QDateTime> {at("10:00:00"), at("10:01:00")}));
+}

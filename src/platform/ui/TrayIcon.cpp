@@ -1,5 +1,7 @@
 #include "platform/ui/TrayIcon.h"
 
+#include <utility>
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -15,6 +17,10 @@ TrayIcon::TrayIcon(QObject *parent)
     connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick)
             Q_EMIT doubleClicked();
+    });
+    connect(&m_tray, &QSystemTrayIcon::messageClicked, this, [this] {
+        if (const std::function<void()> onClick = std::exchange(m_onClick, nullptr))
+            onClick();
     });
 }
 
@@ -48,8 +54,16 @@ void TrayIcon::showIndex(int index)
         m_tray.setIcon(m_icons.at(m_index));
 }
 
+void TrayIcon::notifyClickable(
+    const QString &title, const QString &text, int seconds, std::function<void()> onClick)
+{
+    notify(title, text, seconds);
+    m_onClick = std::move(onClick);
+}
+
 void TrayIcon::notify(const QString &title, const QString &text, int seconds)
 {
+    m_onClick = nullptr; // a click on this balloon must not do what the one before offered
     if (m_tray.isVisible() && QSystemTrayIcon::supportsMessages())
         m_tray.showMessage(title, text, QSystemTrayIcon::Information, seconds * 1000);
     else
