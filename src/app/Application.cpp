@@ -29,6 +29,7 @@
 #include "platform/Error.h"
 #include "platform/FileSave.h"
 #include "platform/SecretStore.h"
+#include "platform/SleepWatch.h"
 #include "platform/TelephoneLine.h"
 #include "platform/Telephony.h"
 #include "platform/Termination.h"
@@ -133,6 +134,7 @@ TApplication::~TApplication()
     m_lineWindows.reset();
     m_lineService.reset();
     m_scheduler.reset();
+    SaveLastTick(); // so the next start knows from when reminders may have been missed
     m_executor.reset();
     m_reminders.reset();
     m_dm.reset();
@@ -271,6 +273,8 @@ void TApplication::loadData()
     m_executor->pauseEvents = [dm](bool paused) { paused ? dm->tmEvents.stop() : dm->tmEvents.start(); };
     m_scheduler = std::make_unique<TScheduler>(MyEvents(), *m_executor);
     m_dm->onEventsTick = [this] { m_scheduler->EventsTick(); };
+    m_scheduler->setKeepLastTick([](const QDateTime &) { SaveLastTick(); });
+    m_scheduler->setOpenEvents([this] { m_windows.open(QString::fromLatin1(WindowName::Events)); });
     InstallStickerWindows();
     InstallStickerEditor();
     RunReported([&] { MyStickers().LoadFromFile(o.StickersFile); });
@@ -281,6 +285,7 @@ void TApplication::loadData()
     m_dm->onStartActions = [this] {
         RunReported([&] { MyStickers().ShowAllStickers(); });
         listenForRequests();
+        watchSleep();
         readBirthdays();
     };
 }
@@ -323,6 +328,18 @@ void TApplication::finishStartActions()
     m_startupErrors->finish();
     m_scheduler->RunStartEvents();
     m_remoteWindows.startupDone();
+}
+
+// After the face is shown, as the other bus connections: the tick looks at what fell due
+// during a sleep as soon as the computer is awake, not up to a second later.
+void TApplication::watchSleep()
+{
+    SleepWatcher &watcher = sleepWatcher();
+    QObject::connect(&watcher, &SleepWatcher::sleeping, m_dm.get(), [this] { m_scheduler->noteSleep(); });
+    QObject::connect(&watcher, &SleepWatcher::resumed, m_dm.get(), [this] {
+        if (m_dm->tmEvents.isActive()) // not while an action holds the tick back
+            m_dm->tmEvents.start(0);
+    });
 }
 
 // After the face is shown: connecting to the session bus takes a while.

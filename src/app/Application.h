@@ -57,6 +57,7 @@ private:
     void readBirthdays();
     void finishStartActions();
     void listenForRequests();
+    void watchSleep();
 
     std::unique_ptr<ErrorGathering> m_startupErrors;
     std::unique_ptr<SecretStore> m_secrets;

@@ -99,21 +99,36 @@ public:
         fail(title + QStringLiteral(": ") + text);
         failed = true;
     }
+    // The notice of missed reminders is output, not an error.
+    void notifyClickable(const QString &, const QString &text, int, std::function<void()>) override
+    {
+        out(QStringLiteral("notice\t") + text);
+    }
     bool failed = false;
 };
 
 int simulate(QStringList args)
 {
-    QString from, seconds;
+    QString from, seconds, sleep;
     QDateTime start;
     int n;
+    const QString usage = QStringLiteral(
+        "usage: simulate EVENTS_FILE --from \"yyyy-mm-dd hh:nn:ss\" --seconds N [--sleep OFFSET:LENGTH]");
+    const bool sleeps = takeOption(args, QStringLiteral("--sleep"), &sleep);
     if (!takeOption(args, QStringLiteral("--from"), &from)
         || !takeOption(args, QStringLiteral("--seconds"), &seconds) || args.size() != 1)
-        return fail(QStringLiteral("usage: simulate EVENTS_FILE --from \"yyyy-mm-dd hh:nn:ss\" --seconds N"));
+        return fail(usage);
     if (!parseMoment(from, &start))
         return fail(QStringLiteral("not a moment of the form yyyy-mm-dd hh:nn:ss: %1").arg(from));
     if (!parseInt(seconds, 0, 100000000, &n))
         return fail(QStringLiteral("not a number of seconds: %1").arg(seconds));
+    int sleepAt = 0, sleepFor = 0; // no tick in [sleepAt, sleepAt + sleepFor)
+    if (sleeps) {
+        const QStringList parts = sleep.split(QLatin1Char(':'));
+        if (parts.size() != 2 || !parseInt(parts[0], 0, 100000000, &sleepAt)
+            || !parseInt(parts[1], 0, 100000000, &sleepFor))
+            return fail(QStringLiteral("not OFFSET:LENGTH in seconds: %1").arg(sleep));
+    }
     if (!QFileInfo(args[0]).isFile())
         return fail(QStringLiteral("no such file: %1").arg(args[0]));
 
@@ -142,6 +157,8 @@ int simulate(QStringList args)
     if (n > 0)
         scheduler.RunStartEvents();
     for (int k = 0; k < n; ++k) {
+        if (k >= sleepAt && k - sleepAt < sleepFor)
+            continue;
         clock.moment = start.addSecs(k);
         scheduler.EventsTick();
     }
@@ -195,9 +212,12 @@ Registration dueCmd({"due", "due EVENTS_FILE --at \"yyyy-mm-dd hh:nn:ss\"", guar
     "One \"position<TAB>name\" line per event of the file whose schedule is due at the moment (position "
     "counts from 0)."});
 Registration simulateCmd(
-    {"simulate", "simulate EVENTS_FILE --from \"yyyy-mm-dd hh:nn:ss\" --seconds N", guarded<simulate>,
+    {"simulate", "simulate EVENTS_FILE --from \"yyyy-mm-dd hh:nn:ss\" --seconds N [--sleep OFFSET:LENGTH]",
+        guarded<simulate>,
         "Runs the scheduler's tick second by second from the moment on a private copy of the file, "
-        "performing nothing: one \"moment<TAB>position<TAB>name\" line per run, then per event "
+        "performing nothing; with --sleep the tick is not called for LENGTH seconds from OFFSET seconds "
+        "after the start, as while the computer sleeps. One \"moment<TAB>position<TAB>name\" line per run "
+        "(a late run at the moment it happened), then per event "
         "\"final<TAB>position<TAB>active<TAB>runs<TAB>done\" (1 or 0 flags). An error of the tick goes to "
         "stderr and ends it with exit status 2."});
 Registration eventsCmd({"events", "events list [--dir DIR]", guarded<eventsList>,

@@ -183,6 +183,23 @@ QString legacyUnsubstitute(const QString &text)
     return out;
 }
 
+const QString kLastTick = QStringLiteral("LastTick");
+
+QString lastTickText(const QDateTime &moment)
+{
+    return moment.toUTC().toString(Qt::ISODate);
+}
+
+// An unreadable or missing value is no last tick: nothing is then looked for as missed.
+QDateTime lastTickFrom(const IniFile &ini, const QString &section)
+{
+    const QString text = ini.readString(section, kLastTick, QString()).trimmed();
+    if (text.size() > 40)
+        return {};
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    return t.isValid() && t.timeSpec() == Qt::UTC ? t.toLocalTime() : QDateTime();
+}
+
 SecretStore *g_secrets = nullptr;
 // A read that left the mail password in the keyring for later.
 bool g_keyringPending = false;
@@ -277,6 +294,7 @@ bool ReadSettingsFrom(
             k.field);
     }
     o.DblClickAction &= 0xFF;
+    o.LastTick = lastTickFrom(ini, section);
     return true;
 }
 
@@ -293,6 +311,25 @@ void WriteSettingsTo(const TOptions &o, IniFile &ini, const QString &section)
                        }},
             k.field);
     }
+    if (o.LastTick.isValid())
+        ini.writeString(section, kLastTick, lastTickText(o.LastTick));
+}
+
+void SaveLastTick()
+{
+    const TOptions &o = Options();
+    if (!o.LastTick.isValid())
+        return;
+    const QString section = QString::fromLatin1(kSettingsSection);
+    IniFile ini(o.SettingsFile);
+    if (!ini.ok())
+        return;
+    ini.writeString(section, kLastTick, lastTickText(o.LastTick));
+    // A file that holds the mail password stays owner-only.
+    const bool secret = !DecipherValue(ini.readString(section, QStringLiteral("MailPassword"))).isEmpty();
+    QString error;
+    if (!ini.save(&error, {.secret = secret, .makeFolder = true}))
+        WriteLog(QStringLiteral("The time of the last tick was not kept: %1").arg(error));
 }
 
 void ReadSettings(const QString &section, KeyringLookup keyring)

@@ -93,6 +93,9 @@ struct TOptions : TSettings {
     int OSMinor = 0;
     bool TranslucentAvailable = true;
     QDateTime StartMoment;
+    // The last second the scheduler tested, kept in the file ("LastTick", UTC) for the next
+    // start to find what fell due while the program was not running.
+    QDateTime LastTick;
     bool FirstTick = true;
     int EditedEvent = -1;
 
@@ -137,6 +140,9 @@ void SetSaveSettingsHook(void (*hook)(TOptions &));
 bool ReadSettingsFrom(
     TOptions &o, const IniFile &ini, const QString &section, QString *error, LoadErrors *errors = nullptr);
 void WriteSettingsTo(const TOptions &o, IniFile &ini, const QString &section);
+
+// Writes LastTick alone into the settings file; silent on failure (the next minute tries again).
+void SaveLastTick();
 
 // The mail values' stored form: "<" Base64 of the scrambled bytes ">".
 QString EncipherValue(const QString &text);

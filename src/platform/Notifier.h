@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace zt {
 
@@ -10,6 +11,14 @@ class Notifier {
 public:
     virtual ~Notifier() = default;
     virtual void notify(const QString &title, const QString &text, int seconds) = 0;
+    // The same with something to do when the user clicks the notice. Where clicks do not come
+    // back, the notice is shown alone.
+    virtual void notifyClickable(
+        const QString &title, const QString &text, int seconds, std::function<void()> onClick)
+    {
+        (void)onClick;
+        notify(title, text, seconds);
+    }
 };
 
 // org.freedesktop.Notifications over the session bus; silently nothing without one.

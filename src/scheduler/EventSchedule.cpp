@@ -1,6 +1,9 @@
 // An event's patterns as a whole: its due test and the editor's schedule types.
 #include "scheduler/EventSchedule.h"
 
+#include <QTimeZone>
+#include <algorithm>
+
 namespace zt {
 
 namespace {
@@ -39,6 +42,47 @@ bool IsDue(const TMyEvent &event, const TMomentParts &m)
 bool IsDue(const TMyEvent &event, const QDateTime &moment)
 {
     return IsDue(event, TMomentParts::of(moment));
+}
+
+QDateTime LastDueBetween(const TMyEvent &event, const QDateTime &after, const QDateTime &before, int maxDays)
+{
+    const TCompiledSchedule &s = event.compiledSchedule();
+    const QTimeZone zone = before.timeZone();
+    const QDateTime from = after.toTimeZone(zone);
+    // Wall times as second counts: searching downwards, whole hours and minutes outside the
+    // gap are passed over without building a moment for each of their seconds.
+    const auto wall = [](const QDate &d, int h, int m, int sec) {
+        return d.toJulianDay() * 86400 + h * 3600 + m * 60 + sec;
+    };
+    const qint64 low = wall(from.date(), 0, 0, 0) + from.time().msecsSinceStartOfDay() / 1000;
+    const qint64 high = wall(before.date(), 0, 0, 0) + before.time().msecsSinceStartOfDay() / 1000;
+    const QDate first = std::max(from.date(), before.date().addDays(-maxDays));
+    for (QDate d = before.date(); d.isValid() && d >= first; d = d.addDays(-1)) {
+        if (!(s.year.matches(d.year()) && s.month.matches(d.month()) && s.week.matches(d.weekNumber())
+                && s.day.matches(d.day()) && s.days.matches(d.dayOfWeek())))
+            continue;
+        for (int h = 23; h >= 0; --h) {
+            if (!s.hour.matches(h) || wall(d, h, 0, 0) >= high)
+                continue;
+            if (wall(d, h, 59, 59) <= low)
+                return {};
+            for (int m = 59; m >= 0; --m) {
+                if (!s.minute.matches(m) || wall(d, h, m, 0) >= high)
+                    continue;
+                if (wall(d, h, m, 59) <= low)
+                    return {};
+                for (int sec = 59; sec >= 0; --sec) {
+                    const qint64 w = wall(d, h, m, sec);
+                    if (!s.second.matches(sec) || w >= high)
+                        continue;
+                    if (w <= low)
+                        return {};
+                    return QDateTime(d, QTime(h, m, sec), zone);
+                }
+            }
+        }
+    }
+    return {};
 }
 
 const TCompiledSchedule &TMyEvent::compiledSchedule() const

@@ -14,6 +14,11 @@ namespace zt {
 bool IsDue(const TMyEvent &event, const QDateTime &moment);
 bool IsDue(const TMyEvent &event, const TMomentParts &moment);
 
+// The latest moment strictly between `after` and `before` at which the event is due, looking
+// back at most `maxDays` days from `before`; invalid when there is none. Wall times are those
+// of `before`'s zone.
+QDateTime LastDueBetween(const TMyEvent &event, const QDateTime &after, const QDateTime &before, int maxDays);
+
 // The schedule types of the editor, in its order (the event's EventSchIndex).
 enum TScheduleType { stOnce, stMinutely, stHourly, stDaily, stWeekly, stMonthly, stAnnually };
 

@@ -55,6 +55,7 @@ void readEvent(TMyEvent &e, const SectionReader &r, TDateTime now)
     for (int i = 0; i < 8; ++i)
         e.Param(i + 1) = r.escaped(kParamKeys[i].constData(), QString());
     e.ItemHint = r.escaped("ItemHint", QString());
+    e.LateMinutes = qBound(0, r.integer("LateMinutes", 0), kMaxLateMinutes);
     e.RunPointer = r.boolean("Run", false);
     e.MarkAsDeleted = r.boolean("Deleted", false);
     e.SpeakerBeep = r.boolean("SpkBeep", false);
@@ -96,6 +97,8 @@ void writeEvent(const TMyEvent &e, SectionWriter &w)
     for (int i = 0; i < 8; ++i)
         w.escaped(kParamKeys[i].constData(), e.Param(i + 1));
     w.escaped("ItemHint", e.ItemHint);
+    if (e.LateMinutes > 0)
+        w.integer("LateMinutes", e.LateMinutes);
     w.boolean("Run", e.RunPointer);
     w.boolean("Deleted", e.MarkAsDeleted);
     w.boolean("SpkBeep", e.SpeakerBeep);
@@ -159,6 +162,10 @@ void TMyEvents::SaveToFile(const QString &fileName) const
     for (int i = 0; i < Count(); ++i) {
         SectionWriter w(ini, sectionOf(i), dates);
         writeEvent(Items(i), w);
+        // Without the setting the key is left out, so a file that never had it is written as
+        // it was read.
+        if (Items(i).LateMinutes <= 0)
+            ini.deleteKey(QString::fromLatin1(sectionOf(i)), QStringLiteral("LateMinutes"));
     }
     QString error;
     if (!ini.save(&error))

@@ -7,6 +7,9 @@
 
 namespace zt {
 
+// The longest "run up to N minutes late" an event may have: one day.
+constexpr int kMaxLateMinutes = 1440;
+
 // One scheduled job: when it is due (eight patterns), how often or how long it may run, one
 // action with its parameters, and its sounds. Fields are named as in "events.ini".
 class TMyEvent {
@@ -34,6 +37,9 @@ public:
     int WindowsBeepType = 0;
     bool WindowsFile = false;
     QString WindowsFilePath;
+    // Minutes the event may still run late when it fell due while the computer slept or the
+    // program was not running (0..1440; 0: a missed run is dropped, as it always was).
+    int LateMinutes = 0;
     bool RunPointer = true; // armed: may run at its next due tick
     bool MarkAsDeleted = false; // done: never runs again until re-activated
 

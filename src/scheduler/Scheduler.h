@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <vector>
 
 namespace zt {
 
@@ -22,8 +23,17 @@ class TMyEvents;
 // - Events that start "When programm start" run once, from RunStartEvents() (called by the
 //   start actions), with the same deadline and done bookkeeping; the tick leaves them alone.
 // - A tick also tests each second skipped since the previous tick, up to 60, so a late timer
-//   never loses an event due in one second only. A longer gap (a suspended machine) is logged
-//   and not replayed; a tick within an already tested second tests nothing.
+//   never loses an event due in one second only; a tick within an already tested second tests
+//   nothing. A longer gap (a suspended machine, or one announced by noteSleep()) and the time
+//   the program was not running (from the last tick kept in the settings) are not replayed
+//   second by second: an active event that fell due in the gap runs once, late, when its
+//   latest due moment lies at most LateMinutes before now; one due earlier in the gap is
+//   logged as missed, and one notice counts the missed ones. LateMinutes 0 leaves the event
+//   alone, so an older events file behaves as it always did.
+// - Daylight saving: when the clocks are put forward, the first second after the jump also
+//   tests every wall time the jump skipped, and an event due at any of them runs once then.
+//   While the clocks show an hour for the second time, events whose hour pattern is a fixed
+//   number do not run again; events with "*" or "*/N" as their hour keep running.
 // - A tick entered again while another is running (the message pump, an action that waits)
 //   saves at once when it has to, but the reload happens only when the outermost tick ends,
 //   after a final save. Events are shared objects, so whoever holds one keeps a valid event.
@@ -44,11 +54,26 @@ public:
     // The last second the tick has tested.
     const QDateTime &lastMoment() const { return m_last; }
 
+    // The computer is about to sleep: the next tick treats the time since the last one as a gap.
+    void noteSleep() { m_slept = true; }
+    // Opens the events manager, from the notice of missed reminders.
+    void setOpenEvents(std::function<void()> open) { m_openEvents = std::move(open); }
+    // Called with the last tested moment whenever its minute changes, to keep it in the
+    // settings file for the next start.
+    void setKeepLastTick(std::function<void(const QDateTime &)> keep) { m_keepLastTick = std::move(keep); }
+
 private:
     QDateTime now() const;
     QDateTime chooseMoment();
     void testSecondsUpTo(const QDateTime &moment, bool *mustSave);
-    void testMoment(const QDateTime &moment, bool *mustSave);
+    // `previous` is the second tested before, when the tick steps second by second.
+    void testMoment(const QDateTime &moment, bool *mustSave, const QDateTime &previous = QDateTime());
+    enum class Gap { Asleep, NotRunning };
+    void replayGap(const QDateTime &from, const QDateTime &to, Gap why, bool *mustSave);
+    bool armedAt(const TMyEvent &event, const QDateTime &due) const;
+    void keepLastTick();
+    static bool isDueAt(const TMyEvent &event, const struct TMomentParts &parts,
+        const std::vector<struct TMomentParts> &skipped, bool repeated);
     // Steps of an armed, due event; true when the executor was called.
     bool runDue(TMyEvent &event, qint64 momentDay, bool disarm, bool *mustSave);
     void finish(bool mustSave);
@@ -61,6 +86,11 @@ private:
     const class Clock *m_clock = nullptr;
     std::function<void()> m_pump;
     QDateTime m_last;
+    std::function<void()> m_openEvents;
+    std::function<void(const QDateTime &)> m_keepLastTick;
+    QDateTime m_lastKept;
+    bool m_slept = false;
+    bool m_startGapChecked = false;
     int m_depth = 0;
     bool m_reloadPending = false;
     bool m_saveOwed = false;

@@ -391,3 +391,36 @@ TEST_F(ZentickTool, LinesListsTheLineDevicesAsTheEditorDoes)
     EXPECT_EQ(r.out, QStringLiteral("0\t%1\tusable\n1\tLine Unavailable\tunavailable\n").arg(modem.port()));
     EXPECT_TRUE(modem.received("ATX3"));
 }
+
+TEST_F(ZentickTool, SimulateShowsDaylightSavingAndLateRuns)
+{
+    data.write(QStringLiteral("events.ini"),
+        "[Config]\r\ncount=1\r\n[Event0]\r\nName=daily\r\nActive=1\r\nDeleteAfter=0\r\nHour=2\r\nMinute="
+        "30\r\n"
+        "Second=0\r\nSIndex=3\r\nAIndex=2\r\nRun=1\r\nLateMinutes=45\r\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    struct Case {
+        QStringList args;
+        const char *out;
+    };
+    const Case cases[] = {
+        {{"--from", "2026-03-29 01:59:00", "--seconds", "7200"}, "2026-03-29 03:00:00\t0\tdaily\n"},
+        {{"--from", "2026-10-25 01:59:00", "--seconds", "7200"}, "2026-10-25 02:30:00\t0\tdaily\n"},
+        {{"--from", "2026-05-01 02:00:00", "--seconds", "4000", "--sleep", "600:2400"},
+            "2026-05-01 02:50:00\t0\tdaily\n"},
+        {{"--from", "2026-05-01 01:00:00", "--seconds", "9000", "--sleep", "5000:3600"},
+            "notice\t1 reminder was missed while the computer was asleep\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = runTool(QStringList {"simulate", "events.ini"} + c.args, data.path(), env);
+        EXPECT_EQ(o.code, 0) << o.err.toStdString();
+        EXPECT_EQ(o.out, QString::fromLatin1(c.out) + QStringLiteral("final\t0\t1\t0\t0\n"))
+            << c.args.join(u' ').toStdString();
+    }
+    EXPECT_EQ(
+        runTool({"simulate", "events.ini", "--from", "2026-05-01 01:00:00", "--seconds", "9", "--sleep", "5"},
+            data.path())
+            .code,
+        2);
+}

@@ -110,6 +110,31 @@ TEST(Options, EveryKeyRoundTripsAndOtherLinesStay)
     EXPECT_FALSE(file.contains("me@example.org")) << "mail values are stored enciphered";
 }
 
+TEST(Options, LastTickIsKeptInUtcAndAnUnreadableOneIsNone)
+{
+    test::TestData data;
+    data.dir().write(QStringLiteral("config.ini"), "[CONFIGURATION]\r\nTheme=blue\r\n");
+    ReadSettings();
+    EXPECT_FALSE(Options().LastTick.isValid());
+    SaveLastTick(); // nothing to keep yet
+    EXPECT_EQ(configValue(data, "LastTick"), QStringLiteral("<missing>"));
+    const QDateTime moment = QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC);
+    Options().LastTick = moment.toLocalTime();
+    SaveLastTick();
+    EXPECT_EQ(configValue(data, "LastTick"), QStringLiteral("2026-03-29T00:59:59Z"));
+    EXPECT_EQ(configValue(data, "Theme"), QStringLiteral("blue"));
+    Options().LastTick = QDateTime();
+    WriteSettings(); // the settings window's save keeps what the file has
+    ReadSettings();
+    EXPECT_EQ(Options().LastTick, moment);
+    for (const char *bad : {"yesterday", "2026-03-29T00:59:59", "2026-13-29T00:59:59Z"}) {
+        data.dir().write(
+            QStringLiteral("config.ini"), QByteArray("[CONFIGURATION]\r\nLastTick=") + bad + "\r\n");
+        ReadSettings();
+        EXPECT_FALSE(Options().LastTick.isValid()) << bad;
+    }
+}
+
 TEST(Options, OutOfRangeValues)
 {
     test::ErrorCapture errors; // the damage is told; here only the defaults matter

@@ -286,6 +286,7 @@ TEST_F(EventEditor, LoadAndStoreLeaveEveryActionsEventAsItWas)
         e.Week = QStringLiteral("*/2");
         e.Hour = QStringLiteral("09");
         e.EffortWas = 3;
+        e.LateMinutes = 25;
         e.RunPointer = false;
         const TMyEvent before = e;
 
@@ -488,12 +489,30 @@ TEST_F(EventEditor, ScheduleTypeShowsItsInputs)
     }
 }
 
+TEST_F(EventEditor, LateMinutesIsKeptFromTheSchedulePage)
+{
+    addEvent();
+    auto d = editor(events.IDOf(0));
+    auto *late = d->findChild<QSpinBox *>(QStringLiteral("edLateMinutes"));
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->value(), 0);
+    EXPECT_EQ(late->maximum(), 1440);
+    late->setValue(5000); // the box keeps it within a day
+    EXPECT_EQ(late->value(), 1440);
+    late->setValue(90);
+    d->cmdSave->click();
+    EXPECT_EQ(events.Items(0).LateMinutes, 90);
+    EXPECT_TRUE(file().contains("LateMinutes=90\r\n"));
+}
+
 TEST_F(EventEditor, ChoicesEnableTheirInputs)
 {
     auto d = editor();
     EXPECT_FALSE(d->edDate->isEnabled());
+    EXPECT_FALSE(d->edLateMinutes->isEnabled());
     d->rbStartSched->setChecked(true);
     EXPECT_TRUE(d->edDate->isEnabled());
+    EXPECT_TRUE(d->edLateMinutes->isEnabled());
     EXPECT_TRUE(d->edTime->isEnabled());
 
     EXPECT_FALSE(d->edTimes->isEnabled());

@@ -49,6 +49,7 @@ void fillAllFields(TMyEvent &e)
     e.WindowsBeepType = 3;
     e.WindowsFile = true;
     e.WindowsFilePath = QStringLiteral("/home/u/sounds/bell.wav");
+    e.LateMinutes = 90;
     e.RunPointer = false;
     e.MarkAsDeleted = true;
 }
@@ -93,6 +94,7 @@ void expectSameFields(const TMyEvent &a, const TMyEvent &b)
     SAME(WindowsBeepType);
     SAME(WindowsFile);
     SAME(WindowsFilePath);
+    SAME(LateMinutes);
     SAME(RunPointer);
     SAME(MarkAsDeleted);
 #undef SAME
@@ -175,7 +177,24 @@ TEST_F(EventsFile, MissingKeysAndSectionsGiveTheReadingDefaults)
         for (const QString &p : {e.Year, e.Month, e.Day, e.Hour, e.Minute, e.Second, e.Week, e.Days})
             EXPECT_EQ(p, QStringLiteral("*"));
         EXPECT_EQ(e.Param1, QString());
+        EXPECT_EQ(e.LateMinutes, 0);
     }
+}
+
+TEST_F(EventsFile, LateMinutesIsBoundedAndAnOlderFileIsWrittenAsItWasRead)
+{
+    dir.write(QStringLiteral("events.ini"),
+        "[Config]\r\ncount=3\r\n[Event0]\r\nName=older\r\n[Event1]\r\nName=huge\r\nLateMinutes=99999\r\n"
+        "[Event2]\r\nName=negative\r\nLateMinutes=-5\r\n");
+    events.LoadFromFile(file);
+    ASSERT_EQ(events.Count(), 3);
+    EXPECT_EQ(events.Items(0).LateMinutes, 0);
+    EXPECT_EQ(events.Items(1).LateMinutes, 1440);
+    EXPECT_EQ(events.Items(2).LateMinutes, 0);
+    events.SaveToFile(file);
+    const QByteArray bytes = dir.read(QStringLiteral("events.ini"));
+    EXPECT_EQ(bytes.count("LateMinutes="), 1);
+    EXPECT_TRUE(bytes.contains("LateMinutes=1440\r\n"));
 }
 
 TEST_F(EventsFile, UnreadableValuesAreToldWithFileEventAndKey)

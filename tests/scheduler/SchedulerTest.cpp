@@ -1,9 +1,11 @@
 #include "scheduler/Scheduler.h"
 #include "platform/Error.h"
 #include "scheduler/EventExecutor.h"
+#include "scheduler/EventSchedule.h"
 #include "scheduler/MyEvents.h"
 #include "support/Fakes.h"
 
+#include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -346,4 +348,182 @@ TEST_F(Scheduler, StartEventsRunOnceFromTheStartActionsOnly)
     EXPECT_EQ(executor.runs.size(), 3);
     EXPECT_EQ(events.Items(1).EffortWas, 2);
     EXPECT_FALSE(events.Items(1).Active);
+}
+
+// Daylight-saving changes, in zones set on the moments themselves (the machine's zone is left
+// alone): a fixed-time event runs once a day, an every-minute one never stops.
+TEST_F(Scheduler, DaylightSavingChangesNeitherLoseNorDoubleAReminder)
+{
+    struct Case {
+        const char *zone;
+        QDate day;
+        const char *from; // wall time of the first tick, before the change
+        const char *daily; // the daily event's hh:mm:ss
+        QStringList dailyRuns; // "hh:mm:ss+offset in minutes"
+        QStringList hourlyRuns; // minute 30 of every hour
+    };
+    const auto runs = [](std::initializer_list<const char *> list) {
+        QStringList out;
+        for (const char *s : list)
+            out << QString::fromLatin1(s);
+        return out;
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", QDate(2026, 3, 29), "01:59:00", "02:30:00", runs({"03:00:00+120"}),
+            runs({"03:00:00+120", "03:30:00+120", "04:30:00+120"})},
+        {"Europe/Berlin", QDate(2026, 10, 25), "01:59:00", "02:30:00", runs({"02:30:00+120"}),
+            runs({"02:30:00+120", "02:30:00+60"})},
+        {"Australia/Lord_Howe", QDate(2026, 10, 4), "01:59:00", "02:15:00", runs({"02:30:00+660"}),
+            runs({"02:30:00+660", "03:30:00+660"})},
+        {"Australia/Lord_Howe", QDate(2026, 4, 5), "01:29:00", "01:45:00", runs({"01:45:00+660"}),
+            runs({"01:30:00+660", "01:30:00+630", "02:30:00+630"})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zone + std::string(" ") + c.day.toString(Qt::ISODate).toStdString());
+        const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid());
+        events.Clear();
+        executor.runs.clear();
+        const QTime daily = QTime::fromString(QString::fromLatin1(c.daily), QStringLiteral("HH:mm:ss"));
+        TMyEvent &d = add("daily", "0", "0");
+        TScheduleInputs in;
+        in.time = daily;
+        EncodeSchedule(d, stDaily, in);
+        TMyEvent &h = add("hourly", "0", "30");
+        h.Hour = QStringLiteral("*/1");
+        add("minute", "*", "*/1");
+        QStringList dailyRuns, hourlyRuns;
+        int minuteRuns = 0;
+        executor.hook = [&](TMyEvent &e) {
+            const QDateTime now = zt::clock().now();
+            const QString when = now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('+')
+                + QString::number(now.offsetFromUtc() / 60);
+            if (e.Name == u"daily")
+                dailyRuns << when;
+            else if (e.Name == u"hourly")
+                hourlyRuns << when;
+            else
+                ++minuteRuns;
+        };
+        const QDateTime start(
+            c.day, QTime::fromString(QString::fromLatin1(c.from), QStringLiteral("HH:mm:ss")), zone);
+        constexpr int kSeconds = 2 * 3600 + 60;
+        for (int s = 0; s < kSeconds; ++s) {
+            clock.set(start.addSecs(s));
+            scheduler.EventsTick();
+        }
+        EXPECT_EQ(dailyRuns, c.dailyRuns);
+        EXPECT_EQ(hourlyRuns, c.hourlyRuns);
+        EXPECT_EQ(minuteRuns, kSeconds / 60); // one run in every real minute
+    }
+}
+
+// An event due at 10:00:00 that may run up to `late` minutes late.
+struct MissedCase {
+    int lateMinutes;
+    qint64 resumeAfter; // seconds after 10:00:00 at which the ticks come back
+    bool runs;
+    bool reported;
+};
+
+TEST_F(Scheduler, AfterASleepAMissedEventRunsWithinItsWindowOrIsReported)
+{
+    const MissedCase cases[] = {
+        {0, 600, false, false}, // the setting's default keeps the gap as it always was
+        {10, 600, true, false}, // exactly its window
+        {10, 601, false, true}, // one second more
+        {1440, 86399, true, false},
+    };
+    for (const MissedCase &c : cases) {
+        SCOPED_TRACE(c.lateMinutes * 100000 + c.resumeAfter);
+        events.Clear();
+        executor.runs.clear();
+        notices.texts.clear();
+        TScheduler fresh(events, executor, options);
+        fresh.setMessagePump([] {});
+        TMyEvent &e = add("ten", "0", "0");
+        e.Hour = QStringLiteral("10");
+        e.LateMinutes = c.lateMinutes;
+        clock.set(at("09:59:58"));
+        fresh.EventsTick();
+        clock.set(at("10:00:00").addSecs(c.resumeAfter));
+        fresh.EventsTick();
+        EXPECT_EQ(executor.runs.size(), c.runs ? 1 : 0);
+        EXPECT_EQ(notices.texts,
+            c.reported ? QStringList {QStringLiteral("1 reminder was missed while the computer was asleep")}
+                       : QStringList {});
+    }
+    EXPECT_TRUE(data.log().contains("\"ten\" runs 10 min 0 s late (due at 2024-05-06 10:00:00)"));
+    EXPECT_TRUE(data.log().contains("\"ten\" was missed (due at 2024-05-06 10:00:00, 10 min 1 s ago)"));
+}
+
+TEST_F(Scheduler, OneNoticeCountsTheMissedEventsAndOpensTheEventsManager)
+{
+    int opened = 0;
+    scheduler.setOpenEvents([&] { ++opened; });
+    for (const char *second : {"5", "10"}) {
+        TMyEvent &e = add(second, second, "0");
+        e.Hour = QStringLiteral("10");
+        e.LateMinutes = 1;
+    }
+    add("quiet", "20", "0").Hour = QStringLiteral("10"); // no window: neither run nor counted
+    TMyEvent &inactive = add("inactive", "30", "0");
+    inactive.Hour = QStringLiteral("10");
+    inactive.LateMinutes = 1;
+    inactive.Active = false;
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    scheduler.noteSleep();
+    clock.set(at("10:01:11"));
+    scheduler.EventsTick();
+    EXPECT_TRUE(executor.runs.isEmpty());
+    ASSERT_EQ(
+        notices.texts, QStringList {QStringLiteral("2 reminders were missed while the computer was asleep")});
+    ASSERT_TRUE(notices.click);
+    notices.click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Scheduler, ASleepAnnouncedByTheSystemIsAGapEvenWhenShort)
+{
+    add("in the gap", "10", "0").Hour = QStringLiteral("10");
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    scheduler.noteSleep();
+    clock.set(at("10:00:30"));
+    scheduler.EventsTick();
+    EXPECT_TRUE(executor.runs.isEmpty()); // without a window it is not replayed second by second
+    clock.set(at("10:00:59"));
+    scheduler.EventsTick(); // the next gap is caught up again
+    clock.set(at("10:01:00"));
+    scheduler.EventsTick();
+    add("caught up", "*", "1").Hour = QStringLiteral("10");
+    clock.set(at("10:01:20"));
+    scheduler.EventsTick();
+    EXPECT_EQ(executor.runs, QStringList {QStringLiteral("caught up@10:01:20")});
+}
+
+TEST_F(Scheduler, EventsDueWhileTheProgramWasNotRunningRunLateOrAreReported)
+{
+    options.LastTick = at("09:00:00");
+    std::vector<QDateTime> kept;
+    scheduler.setKeepLastTick([&](const QDateTime &t) { kept.push_back(t); });
+    TMyEvent &inWindow = add("half past", "0", "30");
+    inWindow.Hour = QStringLiteral("9");
+    inWindow.LateMinutes = 30;
+    TMyEvent &beyond = add("a second before", "59", "29");
+    beyond.Hour = QStringLiteral("9");
+    beyond.LateMinutes = 30;
+    TMyEvent &minutely = add("every minute", "*", "*/1");
+    minutely.LateMinutes = 5;
+    clock.set(at("10:00:00"));
+    tickThrough("10:01:00");
+    EXPECT_EQ(executor.runs,
+        (QStringList {QStringLiteral("half past@10:00:00"), QStringLiteral("every minute@10:00:00"),
+            QStringLiteral("every minute@10:01:00")}));
+    EXPECT_EQ(notices.texts,
+        QStringList {QStringLiteral("1 reminder was missed while the program was not running")});
+    // The last tested second is kept for the next start, once a minute.
+    EXPECT_EQ(options.LastTick, at("10:01:00"));
+    EXPECT_EQ(kept, (std::vector<QDateTime> {at("10:00:00"), at("10:01:00")}));
 }

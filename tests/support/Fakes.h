@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace zt::test {
 
@@ -45,9 +46,17 @@ public:
         titles << title;
         texts << text;
         lastSeconds = seconds;
+        click = nullptr;
+    }
+    void notifyClickable(
+        const QString &title, const QString &text, int seconds, std::function<void()> onClick) override
+    {
+        notify(title, text, seconds);
+        click = std::move(onClick);
     }
     QStringList titles, texts;
     int lastSeconds = 0;
+    std::function<void()> click; // of the last notice, when it offered one
 };
 
 // Records every reported error instead of logging and showing it.

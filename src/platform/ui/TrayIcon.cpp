@@ -1,5 +1,7 @@
 #include "platform/ui/TrayIcon.h"
 
+#include <utility>
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -21,6 +23,10 @@ QSystemTrayIcon &TrayIcon::tray()
         connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
             if (r == QSystemTrayIcon::DoubleClick)
                 Q_EMIT doubleClicked();
+        });
+        connect(m_tray.get(), &QSystemTrayIcon::messageClicked, this, [this] {
+            if (const std::function<void()> onClick = std::exchange(m_onClick, nullptr))
+                onClick();
         });
         m_tray->setContextMenu(m_menu);
         m_tray->setToolTip(m_toolTip);
@@ -89,8 +95,16 @@ void TrayIcon::showIndex(int index)
         m_tray->setIcon(m_icons.at(m_index));
 }
 
+void TrayIcon::notifyClickable(
+    const QString &title, const QString &text, int seconds, std::function<void()> onClick)
+{
+    notify(title, text, seconds);
+    m_onClick = std::move(onClick);
+}
+
 void TrayIcon::notify(const QString &title, const QString &text, int seconds)
 {
+    m_onClick = nullptr; // a click on this balloon must not do what the one before offered
     if (isVisible() && QSystemTrayIcon::supportsMessages())
         m_tray->showMessage(title, text, QSystemTrayIcon::Information, seconds * 1000);
     else

@@ -37,6 +37,9 @@ public:
 
     // Balloons where the tray shows them, else the desktop's notification server.
     void notify(const QString &title, const QString &text, int seconds) override;
+    // A click on the balloon calls onClick (the desktop's notification server gets no click).
+    void notifyClickable(
+        const QString &title, const QString &text, int seconds, std::function<void()> onClick) override;
 
     // Built-in images: a small clock face in the normal, alert and synchronising colours.
     static QIcon builtInIcon(const QColor &face, const QColor &hands);
@@ -58,6 +61,7 @@ private:
     int m_index = 0;
     QTimer m_cycle;
     DBusNotifier m_fallback;
+    std::function<void()> m_onClick; // of the balloon shown last
 };
 
 } // namespace zt

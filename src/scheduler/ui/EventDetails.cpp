@@ -236,12 +236,25 @@ QWidget *TfrmTavrelEventDetails::schedulePage()
     end->addWidget(cmdDatesMenu, 1, 3);
     end->setColumnStretch(4, 1);
 
+    edLateMinutes = NamedControl<QSpinBox>(page, "edLateMinutes");
+    edLateMinutes->setRange(0, kMaxLateMinutes);
+    edLateMinutes->setToolTip(
+        QStringLiteral("When the reminder fell due while the computer slept or the program was not running"));
+    auto *late = new QHBoxLayout;
+    auto *lateLabel = new QLabel(QStringLiteral("If missed, run up to"), page);
+    lateLabel->setBuddy(edLateMinutes);
+    late->addWidget(lateLabel);
+    late->addWidget(edLateMinutes);
+    late->addWidget(new QLabel(QStringLiteral("minutes late"), page));
+    late->addStretch();
+
     auto *l = new QVBoxLayout(page);
     l->addWidget(rbStartProg);
     l->addWidget(rbStartSched);
     l->addWidget(pnBegin);
     l->addWidget(chkDeadline);
     l->addWidget(pnEnd);
+    l->addLayout(late);
     l->addStretch();
     return page;
 }
@@ -460,7 +473,7 @@ void TfrmTavrelEventDetails::setTabOrders()
 {
     chainTabs({txtEventName, chkActive, chkDelAfter, pcEvent});
     chainTabs({rbStartProg, rbStartSched, edDate, cmdDateMenu, edTime, cmdTimeMenu, chkDeadline, rbAfterTime,
-        edTimes, rbAfterDate, edDates, cmdDatesMenu});
+        edTimes, rbAfterDate, edDates, cmdDatesMenu, edLateMinutes});
     chainTabs({EventSchIndex, cTime, cDate, cMinute, cMinuteSpin, cHours, chkD[0], chkD[1], chkD[2], chkD[3],
         chkD[4], chkD[5], chkD[6], cDays, cMonthSpin});
     chainTabs(
@@ -545,6 +558,7 @@ void TfrmTavrelEventDetails::LoadEventIntoEditor(const TMyEvent &e)
     chkDeadline->setChecked(e.Deadline);
     edDates->setDate(DateOfValue(e.DateFinish));
     edTimes->setValue(e.EffortAll);
+    edLateMinutes->setValue(e.LateMinutes);
     edDate->setDate(DateOfValue(e.DateStart));
     edTime->setTime(wholeSeconds(TimeOfValue(e.DateStart)));
     if (TActionFrame *f = frame(e.EventActIndex))
@@ -583,6 +597,7 @@ void TfrmTavrelEventDetails::StoreEditorIntoEvent(TMyEvent &e)
     const TDateTime endDate = EncodeDateTime(edDates->date());
     e.DateFinish = loaded && m_shown.endDate == edDates->date() ? m_loaded.dateFinish : endDate;
     e.EffortAll = keep(m_shown.effortAll, edTimes->value(), m_loaded.effortAll);
+    e.LateMinutes = edLateMinutes->value();
     e.DateLastM = e.DateStart;
     if (TActionFrame *f = frame(action))
         f->store(e);
@@ -655,6 +670,7 @@ void TfrmTavrelEventDetails::updateStates()
     pnEnd->setEnabled(deadline);
     SetControlEnabled(edTimes, deadline && rbAfterTime->isChecked());
     SetControlEnabled(edDates, deadline && rbAfterDate->isChecked());
+    SetControlEnabled(edLateMinutes, scheduled); // an event of the program's start is never late
     cmdDatesMenu->setEnabled(deadline && rbAfterDate->isChecked());
 
     for (QWidget *w : std::initializer_list<QWidget *> {cSpeakerBeepFreq, cSpeakerBeepDur, cmdSpeakerTest})

@@ -76,6 +76,7 @@ public:
     QRadioButton *rbAfterDate;
     QDateEdit *edDates;
     QToolButton *cmdDatesMenu;
+    QSpinBox *edLateMinutes; // minutes a missed run may still come late
     QMenu *pmDate, *pmTime, *pmDates;
     // Interval
     QComboBox *EventSchIndex;
