@@ -3,6 +3,7 @@
 #include "core/Language.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -36,6 +37,44 @@ void TEditorDialog::applyAndClose()
 {
     if (apply())
         accept();
+}
+
+namespace {
+
+class TEnterApplies : public QObject {
+public:
+    explicit TEnterApplies(TEditorDialog *dialog)
+        : QObject(dialog)
+        , m_dialog(dialog)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_dialog->applyAndClose();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                m_dialog->reject();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TEditorDialog *m_dialog;
+};
+
+} // namespace
+
+void TEditorDialog::applyOnEnter(QWidget *control)
+{
+    control->installEventFilter(new TEnterApplies(this));
 }
 
 TPagedWindow::TPagedWindow(const char *name, QSize designSize, QWidget *parent)

@@ -59,6 +59,9 @@ public:
 protected:
     // Writes what store() left in the record or settings; false keeps the dialog open.
     virtual bool commit() { return true; }
+    // Enter in that control applies and closes, Escape closes: a multi-line field would take
+    // Enter as a line break and keep it from the dialog.
+    void applyOnEnter(QWidget *control);
 };
 
 // The dialog of many pages (options, events manager): the list of page captions, the pages,
