@@ -8,6 +8,7 @@
 #include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/Categories.h"
 #include "organiser/ContactPhoto.h"

@@ -7,6 +7,7 @@
 #include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "platform/Error.h"
 #include "scheduler/MyEvents.h"

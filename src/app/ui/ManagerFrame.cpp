@@ -1,6 +1,5 @@
 #include "app/ui/ManagerFrame.h"
 
-#include "core/Language.h"
 #include "core/ui/Forms.h"
 
 #include <QLabel>
@@ -29,11 +28,6 @@ TManagerFrame::TManagerFrame(const char *name, const QString &header, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pHeader);
     layout->addLayout(m_body, 1);
-}
-
-QString TManagerFrame::TotalText(int count)
-{
-    return QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(count);
 }
 
 QToolButton *TManagerFrame::toolButton(const char *name, const QString &caption, const QIcon &icon)

@@ -5,6 +5,7 @@
 #include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/Notes.h"
 #include "organiser/ui/NoteDialog.h"

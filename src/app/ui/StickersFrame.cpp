@@ -7,6 +7,7 @@
 #include "core/TextLimits.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/Stickers.h"
 #include "organiser/ui/StickerDetails.h"

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/ui/Forms.h"
+#include "core/ui/Lists.h"
 #include "options/FormatRows.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -185,7 +186,7 @@ void TfraOptions10::refresh()
     const bool selected = lvcServers->count() > 0 && !lvcServers->selectedItems().isEmpty();
     for (QToolButton *b : {cmdEdit, cmdDelete, cmdUp, cmdDown})
         b->setEnabled(selected);
-    pFoot->setText(QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(lvcServers->count()));
+    pFoot->setText(TotalText(lvcServers->count()));
 }
 
 QString TfraOptions10::askServer(const QString &host)

@@ -8,6 +8,7 @@
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/ui/Forms.h"
+#include "core/ui/Lists.h"
 #include "core/ui/WindowHelpers.h"
 #include "options/FormatRows.h"
 #include "platform/Clock.h"
@@ -29,11 +30,6 @@
 namespace zt {
 
 namespace {
-
-QString TotalText(int count)
-{
-    return QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(count);
-}
 
 QIcon Swatch(const QColor &colour)
 {

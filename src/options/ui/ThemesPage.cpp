@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/Options.h"
 #include "core/ui/Forms.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "platform/FileSave.h"
 
@@ -184,8 +185,7 @@ void TfraOptions7::UpdateThemeButtons()
     cmdDelete->setToolTip(selected && m_themes[row].shipped
             ? QStringLiteral("A theme that comes with the program")
             : QString());
-    pnThemesFoot->panel().setCaption(
-        QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(m_themes.size()));
+    pnThemesFoot->panel().setCaption(TotalText(int(m_themes.size())));
 }
 
 void TfraOptions7::SelectTheme()

@@ -8,6 +8,7 @@
 #include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/ToDo.h"
 #include "organiser/ToDoCalendar.h"
@@ -291,7 +292,7 @@ void TfrmFrame5::fillRows(const std::vector<int> &ids, int selectId)
     if (selectRow >= 0)
         lvcTodo->selectRow(selectRow);
     m_filling = false;
-    pFoot->setText(QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(lvcTodo->rowCount()));
+    pFoot->setText(TotalText(lvcTodo->rowCount()));
     updateButtons();
 }
 
