@@ -498,14 +498,6 @@ void TfrmFrame6::showDetails(int position)
     }
 }
 
-bool TfrmFrame6::confirmDelete()
-{
-    return !Options().ConfirmActions
-        || TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-        == QMessageBox::Ok;
-}
-
 void TfrmFrame6::saveFile()
 {
     try {
@@ -548,7 +540,7 @@ void TfrmFrame6::EditCategory()
 void TfrmFrame6::DeleteCategory()
 {
     const int id = SelectedCategoryID();
-    if (id < 0 || !confirmDelete())
+    if (id < 0 || !DeleteConfirmed(this))
         return;
     const int position = m_categories.IndexOfID(id);
     if (position < 0)
@@ -596,7 +588,7 @@ void TfrmFrame6::EditContact()
 void TfrmFrame6::DeleteContact()
 {
     const int contact = SelectedContactID();
-    if (contact < 0 || !confirmDelete())
+    if (contact < 0 || !DeleteConfirmed(this))
         return;
     const int position = m_contacts.IndexOfID(contact);
     if (position < 0)

@@ -4,7 +4,6 @@
 #include "core/Encodings.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
-#include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
 #include "core/ui/Lists.h"
@@ -197,10 +196,7 @@ void TfrmFrame1::DeleteEvent()
     const int id = SelectedEventID();
     if (id < 0)
         return;
-    if (Options().ConfirmActions
-        && TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-            != QMessageBox::Ok)
+    if (!DeleteConfirmed(this))
         return;
     const int position = m_events.IndexOfID(id);
     if (position < 0)

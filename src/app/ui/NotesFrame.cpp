@@ -2,7 +2,6 @@
 
 #include "core/ErrorReport.h"
 #include "core/Language.h"
-#include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
 #include "core/ui/Lists.h"
@@ -169,17 +168,9 @@ void TfrmFrame4::EditNote()
         openDialog(false, 0);
 }
 
-bool TfrmFrame4::confirmDelete()
-{
-    return !Options().ConfirmActions
-        || TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-        == QMessageBox::Ok;
-}
-
 void TfrmFrame4::DeleteNote()
 {
-    if (!hasSelection() || !confirmDelete())
+    if (!hasSelection() || !DeleteConfirmed(this))
         return;
     const int position = m_notes.IndexOfRootID(SelectedRootID());
     if (position < 0)
@@ -195,7 +186,7 @@ void TfrmFrame4::DeleteNote()
 
 void TfrmFrame4::DeleteAllNotes()
 {
-    if (!hasSelection() || !confirmDelete())
+    if (!hasSelection() || !DeleteConfirmed(this))
         return;
     // The file follows when the events manager closes.
     m_notes.Clear();

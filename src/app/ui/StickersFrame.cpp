@@ -245,10 +245,7 @@ void TfrmFrame3::DeleteSticker()
     const int id = SelectedStickerID();
     if (id < 0)
         return;
-    if (Options().ConfirmActions
-        && TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-            != QMessageBox::Ok)
+    if (!DeleteConfirmed(this))
         return;
     const int position = m_stickers.IndexOfID(id);
     if (position < 0)

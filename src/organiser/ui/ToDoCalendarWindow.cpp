@@ -368,10 +368,7 @@ void TfrmFrame5::DeleteToDo()
     const int id = SelectedToDoID();
     if (id < 0)
         return;
-    if (Options().ConfirmActions
-        && TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-            != QMessageBox::Ok)
+    if (!DeleteConfirmed(this))
         return;
     const int position = m_items.IndexOfID(id);
     if (position < 0)
