@@ -7,6 +7,7 @@
 #include "core/ui/Forms.h"
 #include "core/ui/Lists.h"
 #include "options/FormatRows.h"
+#include "options/ui/OptionsPages.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "timesync/TimeClient.h"
@@ -29,16 +30,6 @@ namespace zt {
 namespace {
 
 constexpr int kNoticeSeconds = 4;
-
-QToolButton *ToolButton(
-    QWidget *parent, const char *name, const char *theme, QStyle::StandardPixmap fallback, const QString &tip)
-{
-    auto *b = NamedControl<QToolButton>(parent, name);
-    b->setIcon(QIcon::fromTheme(QLatin1String(theme), parent->style()->standardIcon(fallback)));
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QLineEdit *ReadOnlyField(QWidget *parent, const char *name)
 {
