@@ -32,12 +32,7 @@ TManagerFrame::TManagerFrame(const char *name, const QString &header, QWidget *p
 
 QToolButton *TManagerFrame::toolButton(const char *name, const QString &caption, const QIcon &icon)
 {
-    auto *button = NamedControl<QToolButton>(this, name);
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
+    return CommandButton(this, name, caption, icon);
 }
 
 QLabel *TManagerFrame::footer()

@@ -7,9 +7,20 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zt {
+
+QToolButton *CommandButton(QWidget *parent, const char *name, const QString &caption, const QIcon &icon)
+{
+    auto *button = NamedControl<QToolButton>(parent, name);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
 
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)
 {

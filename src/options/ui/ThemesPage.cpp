@@ -25,16 +25,6 @@ namespace zt {
 
 namespace {
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QIcon &icon)
-{
-    auto *b = NamedControl<QToolButton>(parent, name);
-    b->setText(text);
-    b->setIcon(icon);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
-
 QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback, const QWidget *w)
 {
     return QIcon::fromTheme(QString::fromLatin1(name), w->style()->standardIcon(fallback));
@@ -52,13 +42,13 @@ bool isFileName(const QString &name)
 TfraOptions7::TfraOptions7(QWidget *parent)
     : QWidget(parent)
     , pnThemesFoot(new PanelWidget(this))
-    , cmdRefresh(toolButton(this, "cmdRefresh", Lang("actions", "Refresh"),
+    , cmdRefresh(CommandButton(this, "cmdRefresh", Lang("actions", "Refresh"),
           themeIcon("view-refresh", QStyle::SP_BrowserReload, this)))
-    , cmdAdd(toolButton(this, "cmdAdd", Lang("actions", "Add"),
+    , cmdAdd(CommandButton(this, "cmdAdd", Lang("actions", "Add"),
           themeIcon("list-add", QStyle::SP_FileDialogNewFolder, this)))
-    , cmdEdit(toolButton(this, "cmdEdit", Lang("actions", "Edit"),
+    , cmdEdit(CommandButton(this, "cmdEdit", Lang("actions", "Edit"),
           themeIcon("document-edit", QStyle::SP_FileDialogDetailedView, this)))
-    , cmdDelete(toolButton(
+    , cmdDelete(CommandButton(
           this, "cmdDelete", Lang("actions", "Delete"), themeIcon("edit-delete", QStyle::SP_TrashIcon, this)))
     , lvcThemes(NamedControl<QTableWidget>(this, "lvcThemes", 0, 2))
 {

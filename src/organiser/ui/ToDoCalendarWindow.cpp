@@ -55,16 +55,6 @@ PanelWidget *headerPanel(QWidget *parent, const char *name, const QString &capti
     return h;
 }
 
-QToolButton *commandButton(QWidget *parent, const char *name, const QString &caption, const QIcon &icon)
-{
-    auto *button = NamedControl<QToolButton>(parent, name);
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
-}
-
 QIcon alarmIcon()
 {
     return ThemeIcon("appointment-soon", QLatin1Char('!'), QColor(0xc62828));
@@ -196,7 +186,7 @@ TfrmFrame5::~TfrmFrame5() = default;
 
 QToolButton *TfrmFrame5::toolButton(const char *name, const QString &caption, const QIcon &icon)
 {
-    return commandButton(this, name, caption, icon);
+    return CommandButton(this, name, caption, icon);
 }
 
 bool TfrmFrame5::runDialog(QWidget *parent, int id)
@@ -409,11 +399,11 @@ TfrmTavrelCalendar::TfrmTavrelCalendar(QWidget *parent)
 TfrmTavrelCalendar::TfrmTavrelCalendar(TMyToDoItems &items, const QString &fileName, QWidget *parent)
     : QDialog(parent)
     , pHeader(headerPanel(this, "pHeader", Lang("calendar", "My Calendar")))
-    , cmdFresh(commandButton(
+    , cmdFresh(CommandButton(
           this, "cmdFresh", Lang("actions", "Refresh"), ThemeIcon("view-refresh", QStyle::SP_BrowserReload)))
-    , cmdToday(commandButton(this, "cmdToday", Lang("datetime", "Today"),
+    , cmdToday(CommandButton(this, "cmdToday", Lang("datetime", "Today"),
           ThemeIcon("go-jump-today", QLatin1Char('T'), QColor(0x1565c0))))
-    , cmdClose(commandButton(this, "cmdClose", Lang("actions", "Close"),
+    , cmdClose(CommandButton(this, "cmdClose", Lang("actions", "Close"),
           ThemeIcon("window-close", QStyle::SP_DialogCloseButton)))
     , calendar(NamedControl<TQtCalendar>(this, "QtCalendar"))
     , lvcStat(NamedControl<QTreeWidget>(this, "lvcStat"))
