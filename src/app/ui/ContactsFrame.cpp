@@ -8,6 +8,7 @@
 #include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/Categories.h"
 #include "organiser/ContactPhoto.h"
@@ -497,14 +498,6 @@ void TfrmFrame6::showDetails(int position)
     }
 }
 
-bool TfrmFrame6::confirmDelete()
-{
-    return !Options().ConfirmActions
-        || TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-        == QMessageBox::Ok;
-}
-
 void TfrmFrame6::saveFile()
 {
     try {
@@ -547,7 +540,7 @@ void TfrmFrame6::EditCategory()
 void TfrmFrame6::DeleteCategory()
 {
     const int id = SelectedCategoryID();
-    if (id < 0 || !confirmDelete())
+    if (id < 0 || !DeleteConfirmed(this))
         return;
     const int position = m_categories.IndexOfID(id);
     if (position < 0)
@@ -595,7 +588,7 @@ void TfrmFrame6::EditContact()
 void TfrmFrame6::DeleteContact()
 {
     const int contact = SelectedContactID();
-    if (contact < 0 || !confirmDelete())
+    if (contact < 0 || !DeleteConfirmed(this))
         return;
     const int position = m_contacts.IndexOfID(contact);
     if (position < 0)

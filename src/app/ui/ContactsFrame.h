@@ -87,7 +87,6 @@ private:
     void contactClicked();
     void showDetails(int position);
     void clearDetails();
-    bool confirmDelete();
     void saveFile();
     void open(const QUrl &url);
 

@@ -4,15 +4,14 @@
 #include "core/Encodings.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
-#include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "platform/Error.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/ui/EventIcons.h"
 
-#include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace zt {
 
@@ -30,7 +30,6 @@ namespace {
 enum Column { ColName, ColAction, ColDate };
 
 const QColor kInactiveText(0x80, 0x00, 0x00); // maroon
-const QColor kEvenRow(0xF6, 0xF6, 0xF6); // light grey, every other row from the first
 
 } // namespace
 
@@ -52,16 +51,10 @@ TfrmFrame1::TfrmFrame1(TMyEvents &events, const QString &eventsFile, QWidget *pa
 {
     lvcEvents->setHorizontalHeaderLabels(
         {Lang("interface", "Name"), Lang("events", "Action"), Lang("datetime", "Date")});
-    lvcEvents->verticalHeader()->hide();
-    lvcEvents->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvcEvents->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvcEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvcEvents->setWordWrap(false);
+    SetUpRecordList(lvcEvents);
     lvcEvents->setShowGrid(false);
     QHeaderView *header = lvcEvents->horizontalHeader();
-    header->setHighlightSections(false);
     header->setSectionResizeMode(ColAction, QHeaderView::Stretch);
-    header->setSectionsClickable(true);
     lvcEvents->setColumnWidth(ColName, 255);
     // A long date of the user's format needs more than the design's 80 pixels in a large font.
     const QString longDate = TDateTimeText().formatDate(QDate(2000, 12, 28));
@@ -99,25 +92,12 @@ void TfrmFrame1::setGridLines(bool on)
 
 int TfrmFrame1::SelectedEventID() const
 {
-    const QList<QTableWidgetItem *> selected = lvcEvents->selectedItems();
-    if (selected.isEmpty())
-        return -1;
-    const QTableWidgetItem *first = lvcEvents->item(selected.first()->row(), ColName);
-    return first ? first->data(Qt::UserRole).toInt() : -1;
-}
-
-std::vector<int> TfrmFrame1::shownIds() const
-{
-    std::vector<int> ids;
-    for (int row = 0; row < lvcEvents->rowCount(); ++row)
-        ids.push_back(lvcEvents->item(row, ColName)->data(Qt::UserRole).toInt());
-    return ids;
+    return SelectedRecordID(lvcEvents);
 }
 
 void TfrmFrame1::RefreshEventsList()
 {
-    const QList<QTableWidgetItem *> selected = lvcEvents->selectedItems();
-    const int remembered = selected.isEmpty() ? -1 : selected.first()->row();
+    const int remembered = SelectedRow(lvcEvents);
     std::vector<int> ids;
     for (int p = 0; p < m_events.Count(); ++p)
         ids.push_back(m_events.IDOf(p));
@@ -135,19 +115,11 @@ void TfrmFrame1::fillRows(const std::vector<int> &ids, int selectRow)
         if (position < 0)
             continue; // gone with a reload of the scheduler
         const TMyEvent &event = m_events.Items(position);
-        auto *name = new QTableWidgetItem(OneLineText(event.Name));
-        name->setData(Qt::UserRole, id);
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        QTableWidgetItem *name = RecordCell(OneLineText(event.Name), id);
         name->setCheckState(event.Active ? Qt::Checked : Qt::Unchecked);
-        auto *action = new QTableWidgetItem(m_events.DescribeEvent(position));
-        auto *date = new QTableWidgetItem(dates.formatDate(DateOfValue(event.DateStart)));
-        for (QTableWidgetItem *cell : {action, date})
-            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        const int row = lvcEvents->rowCount();
-        lvcEvents->insertRow(row);
-        lvcEvents->setItem(row, ColName, name);
-        lvcEvents->setItem(row, ColAction, action);
-        lvcEvents->setItem(row, ColDate, date);
+        const int row = AppendRow(lvcEvents,
+            {name, TextCell(m_events.DescribeEvent(position)),
+                TextCell(dates.formatDate(DateOfValue(event.DateStart)))});
         paintRow(row, event);
     }
     if (selectRow >= 0 && selectRow < lvcEvents->rowCount())
@@ -162,11 +134,7 @@ void TfrmFrame1::paintRow(int row, const TMyEvent &event)
     m_filling = true; // the looks of a row are no tick
     lvcEvents->item(row, ColName)
         ->setIcon(event.Active ? EventActionIcon(event.EventActIndex) : InactiveEventIcon());
-    for (int column = ColName; column <= ColDate; ++column) {
-        QTableWidgetItem *cell = lvcEvents->item(row, column);
-        cell->setForeground(event.Active ? QBrush() : QBrush(kInactiveText));
-        cell->setBackground(row % 2 == 0 ? QBrush(kEvenRow) : QBrush());
-    }
+    PaintRow(lvcEvents, row, event.Active ? QBrush() : QBrush(kInactiveText), AlternateRowBrush(row));
     m_filling = filling;
 }
 
@@ -228,10 +196,7 @@ void TfrmFrame1::DeleteEvent()
     const int id = SelectedEventID();
     if (id < 0)
         return;
-    if (Options().ConfirmActions
-        && TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-            != QMessageBox::Ok)
+    if (!DeleteConfirmed(this))
         return;
     const int position = m_events.IndexOfID(id);
     if (position < 0)
@@ -247,50 +212,24 @@ void TfrmFrame1::DeleteEvent()
 
 void TfrmFrame1::sortByColumn(int column)
 {
-    if (column == m_sortColumn) {
-        m_sortFlag = !m_sortFlag;
-    } else {
-        m_sortColumn = column;
-        m_sortFlag = false;
-    }
-    struct Row {
-        int id;
-        QString text;
-        qint64 day;
-    };
-    std::vector<Row> rows;
-    for (const int id : shownIds()) {
+    m_sort.click(column);
+    std::vector<TListRow> rows;
+    for (const int id : RecordIDs(lvcEvents)) {
         const int position = m_events.IndexOfID(id);
         if (position < 0)
             continue;
         const TMyEvent &event = m_events.Items(position);
         rows.push_back({id, column == ColAction ? m_events.DescribeEvent(position) : OneLineText(event.Name),
-            DateOf(event.DateStart)});
+            double(DateOf(event.DateStart))});
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     // With the flag set: texts ascending, dates descending; without it the opposite.
-    const bool flag = m_sortFlag;
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
-        if (column == ColDate)
-            return flag ? a.day > b.day : a.day < b.day;
-        const int order = collator.compare(a.text, b.text);
-        return flag ? order < 0 : order > 0;
-    });
-    const bool ascending = column == ColDate ? !flag : flag;
-    lvcEvents->horizontalHeader()->setSortIndicatorShown(true);
-    lvcEvents->horizontalHeader()->setSortIndicator(
-        column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    const bool byDate = column == ColDate;
+    const bool ascending = byDate ? !m_sort.flag : m_sort.flag;
+    const std::vector<int> ids = SortedIDs(std::move(rows), byDate, ascending);
+    ShowSortIndicator(lvcEvents, column, ascending);
 
-    const int selected = SelectedEventID();
-    std::vector<int> ids;
-    int selectRow = -1;
-    for (const Row &r : rows) {
-        if (r.id == selected)
-            selectRow = int(ids.size());
-        ids.push_back(r.id);
-    }
-    fillRows(ids, selectRow);
+    const auto selected = std::find(ids.begin(), ids.end(), SelectedEventID());
+    fillRows(ids, selected == ids.end() ? -1 : int(selected - ids.begin()));
 }
 
 bool TfrmFrame1::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/ManagerFrame.h"
+#include "core/ui/Lists.h"
 
 #include <QString>
 #include <functional>
@@ -61,12 +62,10 @@ private:
     void rowTicked(QTableWidgetItem *item);
     void selectionChanged();
     void updateButtons();
-    std::vector<int> shownIds() const;
 
     TMyEvents &m_events;
     QString m_file;
-    int m_sortColumn = 0;
-    bool m_sortFlag = false;
+    TListSort m_sort;
     bool m_filling = false;
 };
 

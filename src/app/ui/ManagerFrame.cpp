@@ -1,6 +1,5 @@
 #include "app/ui/ManagerFrame.h"
 
-#include "core/Language.h"
 #include "core/ui/Forms.h"
 
 #include <QLabel>
@@ -31,19 +30,9 @@ TManagerFrame::TManagerFrame(const char *name, const QString &header, QWidget *p
     layout->addLayout(m_body, 1);
 }
 
-QString TManagerFrame::TotalText(int count)
-{
-    return QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(count);
-}
-
 QToolButton *TManagerFrame::toolButton(const char *name, const QString &caption, const QIcon &icon)
 {
-    auto *button = NamedControl<QToolButton>(this, name);
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
+    return CommandButton(this, name, caption, icon);
 }
 
 QLabel *TManagerFrame::footer()

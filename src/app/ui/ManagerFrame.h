@@ -22,9 +22,6 @@ public:
     // Grid lines in the page's lists (the GridLines setting).
     virtual void setGridLines(bool) { }
 
-    // "Total : N  ", the footer of every list of the manager.
-    static QString TotalText(int count);
-
 protected:
     // The page's controls go here, under the header.
     QVBoxLayout *body() const { return m_body; }

@@ -2,9 +2,9 @@
 
 #include "core/ErrorReport.h"
 #include "core/Language.h"
-#include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/Notes.h"
 #include "organiser/ui/NoteDialog.h"
@@ -168,17 +168,9 @@ void TfrmFrame4::EditNote()
         openDialog(false, 0);
 }
 
-bool TfrmFrame4::confirmDelete()
-{
-    return !Options().ConfirmActions
-        || TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-        == QMessageBox::Ok;
-}
-
 void TfrmFrame4::DeleteNote()
 {
-    if (!hasSelection() || !confirmDelete())
+    if (!hasSelection() || !DeleteConfirmed(this))
         return;
     const int position = m_notes.IndexOfRootID(SelectedRootID());
     if (position < 0)
@@ -194,7 +186,7 @@ void TfrmFrame4::DeleteNote()
 
 void TfrmFrame4::DeleteAllNotes()
 {
-    if (!hasSelection() || !confirmDelete())
+    if (!hasSelection() || !DeleteConfirmed(this))
         return;
     // The file follows when the events manager closes.
     m_notes.Clear();

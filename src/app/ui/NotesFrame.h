@@ -51,7 +51,6 @@ public:
 private:
     void openDialog(bool newNote, int parentRootId);
     void lineSelected();
-    bool confirmDelete();
 
     TMyNotes &m_notes;
     QString m_file;

@@ -7,12 +7,12 @@
 #include "core/TextLimits.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/Stickers.h"
 #include "organiser/ui/StickerDetails.h"
 #include "platform/Error.h"
 
-#include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace zt {
 
@@ -29,7 +30,6 @@ namespace {
 enum Column { ColName, ColSize };
 
 const QColor kInactiveText(0x80, 0x00, 0x00); // maroon
-const QColor kEvenRow(0xF6, 0xF6, 0xF6); // light grey, every other row from the first
 
 QIcon activeIcon()
 {
@@ -75,16 +75,10 @@ TfrmFrame3::TfrmFrame3(TMyStickers &stickers, QWidget *parent)
     , m_stickers(stickers)
 {
     lvcStickers->setHorizontalHeaderLabels({Lang("interface", "Name"), Lang("interface", "Size")});
-    lvcStickers->verticalHeader()->hide();
-    lvcStickers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvcStickers->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvcStickers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvcStickers->setWordWrap(false);
+    SetUpRecordList(lvcStickers);
     lvcStickers->setShowGrid(false);
     QHeaderView *header = lvcStickers->horizontalHeader();
-    header->setHighlightSections(false);
     header->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    header->setSectionsClickable(true);
     lvcStickers->setColumnWidth(
         ColSize, qMax(80, fontMetrics().horizontalAdvance(QStringLiteral("10000x10000")) + 16));
     lvcStickers->installEventFilter(this);
@@ -120,11 +114,7 @@ void TfrmFrame3::setGridLines(bool on)
 
 int TfrmFrame3::SelectedStickerID() const
 {
-    const QList<QTableWidgetItem *> selected = lvcStickers->selectedItems();
-    if (selected.isEmpty())
-        return -1;
-    const QTableWidgetItem *first = lvcStickers->item(selected.first()->row(), ColName);
-    return first ? first->data(Qt::UserRole).toInt() : -1;
+    return SelectedRecordID(lvcStickers);
 }
 
 int TfrmFrame3::ListedCount() const
@@ -137,8 +127,7 @@ int TfrmFrame3::ListedCount() const
 
 void TfrmFrame3::RefreshStickers()
 {
-    const QList<QTableWidgetItem *> selected = lvcStickers->selectedItems();
-    const int remembered = selected.isEmpty() ? -1 : selected.first()->row();
+    const int remembered = SelectedRow(lvcStickers);
     std::vector<int> ids;
     for (int p = 0; p < m_stickers.Count(); ++p)
         if (!m_stickers.Items(p).Deleted)
@@ -166,17 +155,9 @@ void TfrmFrame3::fillRows(const std::vector<int> &ids, int selectRow)
             continue;
         const TMySticker &sticker = m_stickers.Items(position);
         // A long text shows its beginning; the cell shows one line anyway.
-        auto *name = new QTableWidgetItem(OneLineText(ShownText(sticker.Text)));
-        name->setData(Qt::UserRole, id);
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        QTableWidgetItem *name = RecordCell(OneLineText(ShownText(sticker.Text)), id);
         name->setCheckState(sticker.Active ? Qt::Checked : Qt::Unchecked);
-        auto *size = new QTableWidgetItem(sizeText(sticker));
-        size->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        const int row = lvcStickers->rowCount();
-        lvcStickers->insertRow(row);
-        lvcStickers->setItem(row, ColName, name);
-        lvcStickers->setItem(row, ColSize, size);
-        paintRow(row, sticker);
+        paintRow(AppendRow(lvcStickers, {name, TextCell(sizeText(sticker))}), sticker);
     }
     if (selectRow >= 0 && selectRow < lvcStickers->rowCount())
         lvcStickers->selectRow(selectRow);
@@ -190,13 +171,11 @@ void TfrmFrame3::paintRow(int row, const TMySticker &sticker)
     m_filling = true; // the looks of a row are no tick
     const bool ticked = lvcStickers->item(row, ColName)->checkState() == Qt::Checked;
     lvcStickers->item(row, ColName)->setIcon(ticked ? activeIcon() : inactiveIcon());
-    const QBrush alternate = row % 2 == 0 ? QBrush(kEvenRow) : QBrush();
-    for (int column = ColName; column <= ColSize; ++column) {
-        QTableWidgetItem *cell = lvcStickers->item(row, column);
-        // A ticked row wears its sticker's colours.
-        cell->setForeground(ticked ? QBrush(ToQColor(fontColour(sticker))) : QBrush(kInactiveText));
-        cell->setBackground(ticked ? QBrush(ToQColor(sticker.BkgColor)) : alternate);
-    }
+    // A ticked row wears its sticker's colours.
+    if (ticked)
+        PaintRow(lvcStickers, row, QBrush(ToQColor(fontColour(sticker))), QBrush(ToQColor(sticker.BkgColor)));
+    else
+        PaintRow(lvcStickers, row, QBrush(kInactiveText), AlternateRowBrush(row));
     m_filling = filling;
 }
 
@@ -266,10 +245,7 @@ void TfrmFrame3::DeleteSticker()
     const int id = SelectedStickerID();
     if (id < 0)
         return;
-    if (Options().ConfirmActions
-        && TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-            != QMessageBox::Ok)
+    if (!DeleteConfirmed(this))
         return;
     const int position = m_stickers.IndexOfID(id);
     if (position < 0)
@@ -282,41 +258,18 @@ void TfrmFrame3::DeleteSticker()
 
 void TfrmFrame3::sortByColumn(int column)
 {
-    if (column == m_sortColumn) {
-        m_sortFlag = !m_sortFlag;
-    } else {
-        m_sortColumn = column;
-        m_sortFlag = false;
-    }
-    struct Row {
-        int id;
-        QString text;
-    };
-    std::vector<Row> rows;
+    m_sort.click(column);
+    std::vector<TListRow> rows;
     for (int row = 0; row < lvcStickers->rowCount(); ++row)
         rows.push_back({lvcStickers->item(row, ColName)->data(Qt::UserRole).toInt(),
             lvcStickers->item(row, column)->text()});
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     // The size sorts as text too: 90x50 comes after 150x50.
-    const bool ascending = m_sortFlag;
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
-        const int order = collator.compare(a.text, b.text);
-        return ascending ? order < 0 : order > 0;
-    });
-    lvcStickers->horizontalHeader()->setSortIndicatorShown(true);
-    lvcStickers->horizontalHeader()->setSortIndicator(
-        column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    const bool ascending = m_sort.flag;
+    const std::vector<int> ids = SortedIDs(std::move(rows), false, ascending);
+    ShowSortIndicator(lvcStickers, column, ascending);
 
-    const int selected = SelectedStickerID();
-    std::vector<int> ids;
-    int selectRow = -1;
-    for (const Row &r : rows) {
-        if (r.id == selected)
-            selectRow = int(ids.size());
-        ids.push_back(r.id);
-    }
-    fillRows(ids, selectRow);
+    const auto selected = std::find(ids.begin(), ids.end(), SelectedStickerID());
+    fillRows(ids, selected == ids.end() ? -1 : int(selected - ids.begin()));
 }
 
 bool TfrmFrame3::eventFilter(QObject *watched, QEvent *event)

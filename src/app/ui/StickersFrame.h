@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/ManagerFrame.h"
+#include "core/ui/Lists.h"
 
 #include <functional>
 #include <vector>
@@ -64,8 +65,7 @@ private:
     void openEditor(bool newMode);
 
     TMyStickers &m_stickers;
-    int m_sortColumn = 0;
-    bool m_sortFlag = false;
+    TListSort m_sort;
     bool m_filling = false;
     // While the manager builds its pages the ticks show no windows.
     bool m_building = true;

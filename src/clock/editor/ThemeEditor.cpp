@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -117,20 +116,7 @@ TTavrelThemeEditor::TTavrelThemeEditor(QWidget *parent)
     setModal(true);
 
     chooseColour = [this](TColor start) { return ChooseColour(start, this); };
-    chooseFont = [this](const TFontSpec &start) -> std::optional<TFontSpec> {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, start.toQFont(), this);
-        if (!ok)
-            return std::nullopt;
-        TFontSpec spec = start;
-        spec.name = f.family();
-        spec.size = f.pointSize() > 0 ? f.pointSize() : start.size;
-        spec.bold = f.bold();
-        spec.italic = f.italic();
-        spec.underline = f.underline();
-        spec.strikeOut = f.strikeOut();
-        return spec;
-    };
+    chooseFont = [this](const TFontSpec &start) { return ChooseFont(start, this); };
     choosePicture = [this] {
         QStringList patterns;
         for (const QByteArray &format : QImageReader::supportedImageFormats())

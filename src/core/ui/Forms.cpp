@@ -3,12 +3,24 @@
 #include "core/Language.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zt {
+
+QToolButton *CommandButton(QWidget *parent, const char *name, const QString &caption, const QIcon &icon)
+{
+    auto *button = NamedControl<QToolButton>(parent, name);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
 
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)
 {
@@ -36,6 +48,44 @@ void TEditorDialog::applyAndClose()
 {
     if (apply())
         accept();
+}
+
+namespace {
+
+class TEnterApplies : public QObject {
+public:
+    explicit TEnterApplies(TEditorDialog *dialog)
+        : QObject(dialog)
+        , m_dialog(dialog)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_dialog->applyAndClose();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                m_dialog->reject();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TEditorDialog *m_dialog;
+};
+
+} // namespace
+
+void TEditorDialog::applyOnEnter(QWidget *control)
+{
+    control->installEventFilter(new TEnterApplies(this));
 }
 
 TPagedWindow::TPagedWindow(const char *name, QSize designSize, QWidget *parent)

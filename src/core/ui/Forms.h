@@ -10,7 +10,9 @@
 
 class QHBoxLayout;
 class QListWidget;
+class QIcon;
 class QPushButton;
+class QToolButton;
 class QStackedWidget;
 
 namespace zt {
@@ -23,6 +25,9 @@ template<class W, class... Args> W *NamedControl(QWidget *parent, const char *na
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+
+// A command of a tool bar: icon and caption, flat until the mouse is over it.
+QToolButton *CommandButton(QWidget *parent, const char *name, const QString &caption, const QIcon &icon);
 
 // The row of a form's buttons at its bottom right, in the order given.
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
@@ -59,6 +64,9 @@ public:
 protected:
     // Writes what store() left in the record or settings; false keeps the dialog open.
     virtual bool commit() { return true; }
+    // Enter in that control applies and closes, Escape closes: a multi-line field would take
+    // Enter as a line break and keep it from the dialog.
+    void applyOnEnter(QWidget *control);
 };
 
 // The dialog of many pages (options, events manager): the list of page captions, the pages,

@@ -1,5 +1,8 @@
 #include "core/ui/MessageBoxes.h"
 
+#include "core/Language.h"
+#include "core/Options.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -87,6 +90,14 @@ void TMessageBox::setNextAnswer(Button answer)
 QString TMessageBox::lastAnsweredText()
 {
     return g_lastAnswered;
+}
+
+bool DeleteConfirmed(QWidget *parent)
+{
+    return !Options().ConfirmActions
+        || TMessageBox::question(
+               parent, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
+        == QMessageBox::Ok;
 }
 
 } // namespace zt

@@ -37,4 +37,8 @@ private:
         Buttons buttons, Button defaultButton);
 };
 
+// The question before a deletion, asked only when the ConfirmActions setting is on: true when
+// the deletion may go ahead.
+bool DeleteConfirmed(QWidget *parent);
+
 } // namespace zt

@@ -4,6 +4,7 @@
 #include "core/Options.h"
 
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -35,6 +36,22 @@ TColor ChooseColour(TColor start, QWidget *parent)
     if (dialog.exec() != QDialog::Accepted)
         return clNone;
     return FromQColor(dialog.selectedColor());
+}
+
+std::optional<TFontSpec> ChooseFont(const TFontSpec &start, QWidget *parent)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, start.toQFont(), parent);
+    if (!ok)
+        return std::nullopt;
+    TFontSpec spec = start;
+    spec.name = f.family();
+    spec.size = f.pointSize() > 0 ? f.pointSize() : start.size;
+    spec.bold = f.bold();
+    spec.italic = f.italic();
+    spec.underline = f.underline();
+    spec.strikeOut = f.strikeOut();
+    return spec;
 }
 
 void SetControlEnabled(QWidget *control, bool enabled)

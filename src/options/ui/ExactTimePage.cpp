@@ -5,7 +5,9 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/ui/Forms.h"
+#include "core/ui/Lists.h"
 #include "options/FormatRows.h"
+#include "options/ui/OptionsPages.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "timesync/TimeClient.h"
@@ -28,16 +30,6 @@ namespace zt {
 namespace {
 
 constexpr int kNoticeSeconds = 4;
-
-QToolButton *ToolButton(
-    QWidget *parent, const char *name, const char *theme, QStyle::StandardPixmap fallback, const QString &tip)
-{
-    auto *b = NamedControl<QToolButton>(parent, name);
-    b->setIcon(QIcon::fromTheme(QLatin1String(theme), parent->style()->standardIcon(fallback)));
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QLineEdit *ReadOnlyField(QWidget *parent, const char *name)
 {
@@ -185,7 +177,7 @@ void TfraOptions10::refresh()
     const bool selected = lvcServers->count() > 0 && !lvcServers->selectedItems().isEmpty();
     for (QToolButton *b : {cmdEdit, cmdDelete, cmdUp, cmdDown})
         b->setEnabled(selected);
-    pFoot->setText(QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(lvcServers->count()));
+    pFoot->setText(TotalText(lvcServers->count()));
 }
 
 QString TfraOptions10::askServer(const QString &host)

@@ -8,8 +8,10 @@
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/ui/Forms.h"
+#include "core/ui/Lists.h"
 #include "core/ui/WindowHelpers.h"
 #include "options/FormatRows.h"
+#include "options/ui/OptionsPages.h"
 #include "platform/Clock.h"
 
 #include <QDrag>
@@ -30,11 +32,6 @@ namespace zt {
 
 namespace {
 
-QString TotalText(int count)
-{
-    return QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(count);
-}
-
 QIcon Swatch(const QColor &colour)
 {
     QPixmap pixmap(16, 16);
@@ -43,16 +40,6 @@ QIcon Swatch(const QColor &colour)
     p.setPen(Qt::gray);
     p.drawRect(0, 0, 15, 15);
     return QIcon(pixmap);
-}
-
-QToolButton *ToolButton(
-    QWidget *parent, const char *name, const char *theme, QStyle::StandardPixmap fallback, const QString &tip)
-{
-    auto *b = NamedControl<QToolButton>(parent, name);
-    b->setIcon(QIcon::fromTheme(QLatin1String(theme), parent->style()->standardIcon(fallback)));
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    return b;
 }
 
 const char *const kGridStyle = "QTreeView::item { border-right: 1px solid palette(mid); "

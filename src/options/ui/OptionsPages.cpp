@@ -31,6 +31,16 @@
 
 namespace zt {
 
+QToolButton *ToolButton(
+    QWidget *parent, const char *name, const char *theme, QStyle::StandardPixmap fallback, const QString &tip)
+{
+    auto *b = NamedControl<QToolButton>(parent, name);
+    b->setIcon(QIcon::fromTheme(QLatin1String(theme), parent->style()->standardIcon(fallback)));
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+
 namespace {
 
 QString Caption(const char *section, const char *key)

@@ -3,6 +3,7 @@
 #include "core/Options.h"
 
 #include <QIcon>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -20,6 +21,11 @@ class QSpinBox;
 class QVBoxLayout;
 
 namespace zt {
+
+// An icon button of a page's tool bar: the theme's icon or the style's, and a tip that says
+// what it does.
+QToolButton *ToolButton(QWidget *parent, const char *name, const char *theme, QStyle::StandardPixmap fallback,
+    const QString &tip);
 
 // One check box bound to one setting.
 struct TCheckBinding {

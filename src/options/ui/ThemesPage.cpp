@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/Options.h"
 #include "core/ui/Forms.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "platform/FileSave.h"
 
@@ -23,16 +24,6 @@
 namespace zt {
 
 namespace {
-
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QIcon &icon)
-{
-    auto *b = NamedControl<QToolButton>(parent, name);
-    b->setText(text);
-    b->setIcon(icon);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback, const QWidget *w)
 {
@@ -51,13 +42,13 @@ bool isFileName(const QString &name)
 TfraOptions7::TfraOptions7(QWidget *parent)
     : QWidget(parent)
     , pnThemesFoot(new PanelWidget(this))
-    , cmdRefresh(toolButton(this, "cmdRefresh", Lang("actions", "Refresh"),
+    , cmdRefresh(CommandButton(this, "cmdRefresh", Lang("actions", "Refresh"),
           themeIcon("view-refresh", QStyle::SP_BrowserReload, this)))
-    , cmdAdd(toolButton(this, "cmdAdd", Lang("actions", "Add"),
+    , cmdAdd(CommandButton(this, "cmdAdd", Lang("actions", "Add"),
           themeIcon("list-add", QStyle::SP_FileDialogNewFolder, this)))
-    , cmdEdit(toolButton(this, "cmdEdit", Lang("actions", "Edit"),
+    , cmdEdit(CommandButton(this, "cmdEdit", Lang("actions", "Edit"),
           themeIcon("document-edit", QStyle::SP_FileDialogDetailedView, this)))
-    , cmdDelete(toolButton(
+    , cmdDelete(CommandButton(
           this, "cmdDelete", Lang("actions", "Delete"), themeIcon("edit-delete", QStyle::SP_TrashIcon, this)))
     , lvcThemes(NamedControl<QTableWidget>(this, "lvcThemes", 0, 2))
 {
@@ -184,8 +175,7 @@ void TfraOptions7::UpdateThemeButtons()
     cmdDelete->setToolTip(selected && m_themes[row].shipped
             ? QStringLiteral("A theme that comes with the program")
             : QString());
-    pnThemesFoot->panel().setCaption(
-        QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(m_themes.size()));
+    pnThemesFoot->panel().setCaption(TotalText(int(m_themes.size())));
 }
 
 void TfraOptions7::SelectTheme()

@@ -20,7 +20,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -140,9 +139,8 @@ TfrmTavrelContactDetails::TfrmTavrelContactDetails(
     connect(cmdCopy, &QPushButton::clicked, this, &TfrmTavrelContactDetails::CopyPhoto);
     connect(cmdClear, &QPushButton::clicked, this, &TfrmTavrelContactDetails::ClearPhoto);
     connect(cmdNotesClear, &QPushButton::clicked, Notes, &QPlainTextEdit::clear);
-    // The multi-line fields would take Enter as a line break and keep it from the dialog.
-    for (QPlainTextEdit *text : {Children, Notes})
-        text->installEventFilter(this);
+    applyOnEnter(Children);
+    applyOnEnter(Notes);
 
     setNewMode(-1);
 }
@@ -526,22 +524,6 @@ void TfrmTavrelContactDetails::ClearPhoto()
 {
     Photo->clear();
     ContactBitmap->clear();
-}
-
-bool TfrmTavrelContactDetails::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == Children || watched == Notes) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            applyAndClose();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return TEditorDialog::eventFilter(watched, event);
 }
 
 } // namespace zt

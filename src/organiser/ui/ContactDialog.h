@@ -76,7 +76,6 @@ public:
 
 protected:
     bool commit() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TextBinding {

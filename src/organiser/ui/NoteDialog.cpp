@@ -4,7 +4,6 @@
 #include "core/Log.h"
 #include "platform/Error.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,8 +28,7 @@ TfrmTavrelNoteDetail::TfrmTavrelNoteDetail(TMyNotes &notes, const QString &notes
     cmdSave->setDefault(true);
     connect(cmdSave, &QPushButton::clicked, this, &TEditorDialog::applyAndClose);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    // The text field would take Enter as a line break and keep it from the dialog.
-    txtNoteText->installEventFilter(this);
+    applyOnEnter(txtNoteText);
 
     auto *nameLabel = new QLabel(Lang("interface", "Name"), this);
     nameLabel->setBuddy(txtNoteName);
@@ -93,22 +91,6 @@ bool TfrmTavrelNoteDetail::commit()
         ShowNotification(QStringLiteral("Error"), e.message(), 4);
     }
     return true;
-}
-
-bool TfrmTavrelNoteDetail::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtNoteText && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            applyAndClose();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return TEditorDialog::eventFilter(watched, event);
 }
 
 } // namespace zt

@@ -40,7 +40,6 @@ protected:
     // Adds the note or writes the edited one back, and saves the notes file. A failed save is
     // reported as a notice; the note stays in the collection for the next save.
     bool commit() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TMyNotes &m_notes;

@@ -12,7 +12,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -109,20 +108,7 @@ TfrmTavrelStickerDetails::TfrmTavrelStickerDetails(
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
     chooseColour = [this](TColor start) { return ChooseColour(start, this); };
-    chooseFont = [this](const TFontSpec &start) -> std::optional<TFontSpec> {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, start.toQFont(), this);
-        if (!ok)
-            return std::nullopt;
-        TFontSpec spec = start;
-        spec.name = f.family();
-        spec.size = f.pointSize() > 0 ? f.pointSize() : start.size;
-        spec.bold = f.bold();
-        spec.italic = f.italic();
-        spec.underline = f.underline();
-        spec.strikeOut = f.strikeOut();
-        return spec;
-    };
+    chooseFont = [this](const TFontSpec &start) { return ChooseFont(start, this); };
     screenGeometry = [this] { return stickerScreen(); };
 
     pcSticker->addTab(buildTextPage(), Lang("stickers", "Sticker Text"));

@@ -8,6 +8,7 @@
 #include "core/Options.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
+#include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/ToDo.h"
 #include "organiser/ToDoCalendar.h"
@@ -17,7 +18,6 @@
 #include "platform/Error.h"
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace zt {
 
@@ -52,16 +53,6 @@ PanelWidget *headerPanel(QWidget *parent, const char *name, const QString &capti
     h->panel().setPanelType(ptHeader);
     h->panel().setCaption(caption);
     return h;
-}
-
-QToolButton *commandButton(QWidget *parent, const char *name, const QString &caption, const QIcon &icon)
-{
-    auto *button = NamedControl<QToolButton>(parent, name);
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
 }
 
 QIcon alarmIcon()
@@ -141,15 +132,9 @@ TfrmFrame5::TfrmFrame5(TMyToDoItems &items, const QString &fileName, QWidget *pa
 
     lvcTodo->setHorizontalHeaderLabels(
         {Lang("interface", "Name"), Lang("datetime", "Date"), Lang("datetime", "Days")});
-    lvcTodo->verticalHeader()->hide();
-    lvcTodo->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvcTodo->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvcTodo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvcTodo->setWordWrap(false);
+    SetUpRecordList(lvcTodo);
     lvcTodo->setShowGrid(Options().GridLines);
     QHeaderView *header = lvcTodo->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionsClickable(true);
     header->setSectionResizeMode(ColName, QHeaderView::Stretch);
     // The user's longest date and time, whatever the font.
     const TDateTimeText formats;
@@ -201,7 +186,7 @@ TfrmFrame5::~TfrmFrame5() = default;
 
 QToolButton *TfrmFrame5::toolButton(const char *name, const QString &caption, const QIcon &icon)
 {
-    return commandButton(this, name, caption, icon);
+    return CommandButton(this, name, caption, icon);
 }
 
 bool TfrmFrame5::runDialog(QWidget *parent, int id)
@@ -228,19 +213,7 @@ void TfrmFrame5::updateDateBar()
 
 int TfrmFrame5::SelectedToDoID() const
 {
-    const QList<QTableWidgetItem *> selected = lvcTodo->selectedItems();
-    if (selected.isEmpty())
-        return -1;
-    const QTableWidgetItem *first = lvcTodo->item(selected.first()->row(), ColName);
-    return first ? first->data(Qt::UserRole).toInt() : -1;
-}
-
-std::vector<int> TfrmFrame5::shownIds() const
-{
-    std::vector<int> ids;
-    for (int row = 0; row < lvcTodo->rowCount(); ++row)
-        ids.push_back(lvcTodo->item(row, ColName)->data(Qt::UserRole).toInt());
-    return ids;
+    return SelectedRecordID(lvcTodo);
 }
 
 void TfrmFrame5::RefreshToDoList()
@@ -267,23 +240,14 @@ void TfrmFrame5::fillRows(const std::vector<int> &ids, int selectId)
         if (position < 0)
             continue;
         const TMyToDoItem &item = m_items.Items(position);
-        auto *name = new QTableWidgetItem(OneLineText(item.Text));
-        name->setData(Qt::UserRole, id);
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        auto *date = new QTableWidgetItem(
-            formats.formatDate(item.day()) + u' ' + formats.formatTime(item.alarmTime()));
+        QTableWidgetItem *date
+            = TextCell(formats.formatDate(item.day()) + u' ' + formats.formatTime(item.alarmTime()));
         date->setData(Qt::UserRole, EncodeDateTime(item.day(), item.alarmTime()));
         const qint64 days = ToDoDayDifference(item, m_day);
-        auto *difference = new QTableWidgetItem(QString::number(days));
+        QTableWidgetItem *difference = TextCell(QString::number(days));
         difference->setData(Qt::UserRole, days);
         difference->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (QTableWidgetItem *cell : {date, difference})
-            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        const int row = lvcTodo->rowCount();
-        lvcTodo->insertRow(row);
-        lvcTodo->setItem(row, ColName, name);
-        lvcTodo->setItem(row, ColDate, date);
-        lvcTodo->setItem(row, ColDays, difference);
+        const int row = AppendRow(lvcTodo, {RecordCell(OneLineText(item.Text), id), date, difference});
         paintRow(row, item);
         if (id == selectId)
             selectRow = row;
@@ -291,7 +255,7 @@ void TfrmFrame5::fillRows(const std::vector<int> &ids, int selectId)
     if (selectRow >= 0)
         lvcTodo->selectRow(selectRow);
     m_filling = false;
-    pFoot->setText(QStringLiteral("%1 : %2  ").arg(Lang("state", "Total")).arg(lvcTodo->rowCount()));
+    pFoot->setText(TotalText(lvcTodo->rowCount()));
     updateButtons();
 }
 
@@ -394,10 +358,7 @@ void TfrmFrame5::DeleteToDo()
     const int id = SelectedToDoID();
     if (id < 0)
         return;
-    if (Options().ConfirmActions
-        && TMessageBox::question(
-               this, Lang("interface", "Information"), Lang("actions", "Delete") + QLatin1Char('?'))
-            != QMessageBox::Ok)
+    if (!DeleteConfirmed(this))
         return;
     const int position = m_items.IndexOfID(id);
     if (position < 0)
@@ -414,35 +375,17 @@ void TfrmFrame5::DeleteToDo()
 
 void TfrmFrame5::sortByColumn(int column)
 {
-    m_sortDescending = column == m_sortColumn ? !m_sortDescending : false;
-    m_sortColumn = column;
-    struct Row {
-        int id;
-        QString text;
-        double value;
-    };
-    std::vector<Row> rows;
+    m_sort.click(column);
+    std::vector<TListRow> rows;
     for (int row = 0; row < lvcTodo->rowCount(); ++row) {
         const QTableWidgetItem *cell = lvcTodo->item(row, column);
         rows.push_back({lvcTodo->item(row, ColName)->data(Qt::UserRole).toInt(), cell->text(),
             column == ColName ? 0.0 : cell->data(Qt::UserRole).toDouble()});
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const bool descending = m_sortDescending;
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
-        const int order = column == ColName ? collator.compare(a.text, b.text)
-                                            : (a.value < b.value        ? -1
-                                                    : a.value > b.value ? 1
-                                                                        : 0);
-        return descending ? order > 0 : order < 0;
-    });
-    lvcTodo->horizontalHeader()->setSortIndicatorShown(true);
-    lvcTodo->horizontalHeader()->setSortIndicator(
-        column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    std::vector<int> ids;
-    for (const Row &r : rows)
-        ids.push_back(r.id);
+    // The flag is the descending order.
+    const bool ascending = !m_sort.flag;
+    const std::vector<int> ids = SortedIDs(std::move(rows), column != ColName, ascending);
+    ShowSortIndicator(lvcTodo, column, ascending);
     fillRows(ids, SelectedToDoID());
 }
 
@@ -456,11 +399,11 @@ TfrmTavrelCalendar::TfrmTavrelCalendar(QWidget *parent)
 TfrmTavrelCalendar::TfrmTavrelCalendar(TMyToDoItems &items, const QString &fileName, QWidget *parent)
     : QDialog(parent)
     , pHeader(headerPanel(this, "pHeader", Lang("calendar", "My Calendar")))
-    , cmdFresh(commandButton(
+    , cmdFresh(CommandButton(
           this, "cmdFresh", Lang("actions", "Refresh"), ThemeIcon("view-refresh", QStyle::SP_BrowserReload)))
-    , cmdToday(commandButton(this, "cmdToday", Lang("datetime", "Today"),
+    , cmdToday(CommandButton(this, "cmdToday", Lang("datetime", "Today"),
           ThemeIcon("go-jump-today", QLatin1Char('T'), QColor(0x1565c0))))
-    , cmdClose(commandButton(this, "cmdClose", Lang("actions", "Close"),
+    , cmdClose(CommandButton(this, "cmdClose", Lang("actions", "Close"),
           ThemeIcon("window-close", QStyle::SP_DialogCloseButton)))
     , calendar(NamedControl<TQtCalendar>(this, "QtCalendar"))
     , lvcStat(NamedControl<QTreeWidget>(this, "lvcStat"))

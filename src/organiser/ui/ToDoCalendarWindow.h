@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/Lists.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -69,14 +71,13 @@ private:
     void filterToggled();
     void updateButtons();
     void updateDateBar();
-    std::vector<int> shownIds() const;
     QToolButton *toolButton(const char *name, const QString &caption, const QIcon &icon);
 
     TMyToDoItems &m_items;
     QString m_file;
     QDate m_day;
-    int m_sortColumn = -1;
-    bool m_sortDescending = false;
+    // No column yet: the first click sorts ascending.
+    TListSort m_sort {-1};
     bool m_filling = false;
 };
 

@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -94,8 +93,7 @@ TfrmTavrelToDoDetails::TfrmTavrelToDoDetails(TMyToDoItems &items, const QString 
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkComplete, &QCheckBox::toggled, this, &TfrmTavrelToDoDetails::updateStates);
     connect(chkRemindme, &QCheckBox::toggled, this, &TfrmTavrelToDoDetails::updateStates);
-    // The text field would take Enter as a line break and keep it from the dialog.
-    txtTodoText->installEventFilter(this);
+    applyOnEnter(txtTodoText);
 
     auto *dateLabel = new QLabel(Lang("datetime", "Date"), this);
     dateLabel->setBuddy(txtTodoDate);
@@ -268,22 +266,6 @@ void TfrmTavrelToDoDetails::updateStates()
     SetControlEnabled(txtTodoText, !done);
     cmdDateNow->setEnabled(!done);
     pRemind->setVisible(chkRemindme->isChecked() && !done);
-}
-
-bool TfrmTavrelToDoDetails::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtTodoText && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            applyAndClose();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
-    return TEditorDialog::eventFilter(watched, event);
 }
 
 } // namespace zt

@@ -53,7 +53,6 @@ public:
 
 protected:
     bool commit() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Values {
