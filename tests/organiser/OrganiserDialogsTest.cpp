@@ -36,12 +36,18 @@ TEST_F(NotesDialog, EnterInTheTextFieldAppliesNewNote)
     dialog.txtNoteName->setText(QStringLiteral("child"));
     dialog.txtNoteText->setPlainText(QStringLiteral("line 1"));
     dialog.txtNoteText->setFocus();
+    dialog.txtNoteText->moveCursor(QTextCursor::End);
+    // Shift+Enter and Ctrl+Enter break the line; only a plain Enter applies.
+    QTest::keyClick(dialog.txtNoteText, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(dialog.txtNoteText, QStringLiteral("line 2"));
+    QTest::keyClick(dialog.txtNoteText, Qt::Key_Enter, Qt::ControlModifier);
+    EXPECT_TRUE(dialog.isVisible());
     QTest::keyClick(dialog.txtNoteText, Qt::Key_Return);
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(notes.Count(), 2);
-    EXPECT_EQ(notes.Items(1).Text, QStringLiteral("line 1"));
+    EXPECT_EQ(notes.Items(1).Text, QStringLiteral("line 1\nline 2\n"));
     EXPECT_EQ(notes.Items(1).ParentID, 2);
     EXPECT_EQ(notes.Items(1).RootID, 3);
     TMyNotes saved;

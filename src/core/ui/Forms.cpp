@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,8 +66,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            const auto *press = static_cast<QKeyEvent *>(event);
+            const int key = press->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // Enter applies; a multi-line text still needs its line breaks: Shift or Ctrl+Enter.
+                if (press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+                    if (auto *plain = qobject_cast<QPlainTextEdit *>(watched)) {
+                        plain->textCursor().insertBlock();
+                        return true;
+                    }
+                    if (auto *rich = qobject_cast<QTextEdit *>(watched)) {
+                        rich->textCursor().insertBlock();
+                        return true;
+                    }
+                }
                 m_dialog->applyAndClose();
                 return true;
             }
