@@ -498,4 +498,10 @@ bool TDateTimeText::parseTime(QStringView text, QTime *time) const
     return with(m_isoTime);
 }
 
+QDate NextWeekday(const QDate &today, int isoDay)
+{
+    const QDate nextMonday = today.addDays(8 - today.dayOfWeek());
+    return nextMonday.addDays(qBound(1, isoDay, 7) - 1);
+}
+
 } // namespace zt

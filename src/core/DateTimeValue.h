@@ -27,6 +27,9 @@ QDate DateOfValue(TDateTime value);
 // Time of day, rounded to the millisecond.
 QTime TimeOfValue(TDateTime value);
 QDateTime DateTimeToQ(TDateTime value);
+// The day of that name (1 Monday .. 7 Sunday) in the week after the one holding `today`, weeks
+// running Monday to Sunday: the quick menus' "Next".
+QDate NextWeekday(const QDate &today, int isoDay);
 
 // How the events file writes and reads moments: the user's short date format, a space and the
 // long time format (the time left out at midnight). Reading also accepts the fixed forms

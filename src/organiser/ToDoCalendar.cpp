@@ -49,12 +49,6 @@ TToDoTone ToDoToneOf(const TMyToDoItem &item, const QDate &day)
     return days > 0 ? TToDoTone::Later : days < 0 ? TToDoTone::Earlier : TToDoTone::SameDay;
 }
 
-QDate WeekdayOfNextWeek(const QDate &today, int isoDay)
-{
-    const QDate nextMonday = today.addDays(8 - today.dayOfWeek());
-    return nextMonday.addDays(qBound(1, isoDay, 7) - 1);
-}
-
 std::array<TDayStatistic, 4> DayStatistics(const QDate &day)
 {
     return {{

@@ -34,10 +34,6 @@ qint64 ToDoDayDifference(const TMyToDoItem &item, const QDate &day);
 enum class TToDoTone { SameDay, Later, Earlier };
 TToDoTone ToDoToneOf(const TMyToDoItem &item, const QDate &day);
 
-// The day of that name (1 Monday .. 7 Sunday) in the calendar week after the one holding
-// `today`, weeks running Monday to Sunday.
-QDate WeekdayOfNextWeek(const QDate &today, int isoDay);
-
 // The four rows of the calendar's statistics list: day of year, day of month, day of week
 // (Monday 1 .. Sunday 7) and days in year, each with the English key of its caption.
 struct TDayStatistic {

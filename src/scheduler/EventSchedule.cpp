@@ -181,10 +181,4 @@ TScheduleInputs ScheduleInputsOf(const TMyEvent &e)
     return in;
 }
 
-QDate NextWeekday(const QDate &today, int isoDay)
-{
-    const QDate nextMonday = today.addDays(8 - today.dayOfWeek());
-    return nextMonday.addDays(qBound(1, isoDay, 7) - 1);
-}
-
 } // namespace zt

@@ -43,7 +43,4 @@ void EncodeSchedule(TMyEvent &event, int scheduleType, const TScheduleInputs &in
 // from its first digit, D from Day. What does not read keeps the value of TScheduleInputs.
 TScheduleInputs ScheduleInputsOf(const TMyEvent &event);
 
-// The day of that name (1 Monday .. 7 Sunday) in the week after the one holding `today`.
-QDate NextWeekday(const QDate &today, int isoDay);
-
 } // namespace zt

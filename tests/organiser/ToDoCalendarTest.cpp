@@ -1,5 +1,6 @@
 #include "organiser/ToDoCalendar.h"
 #include "controls/ui/PanelWidget.h"
+#include "core/DateTimeValue.h"
 #include "core/Options.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/ToDo.h"
@@ -82,8 +83,7 @@ TEST(ToDoCalendarRules, NextWeekdayIsInTheFollowingMondayToSundayWeek)
         {QDate(2025, 3, 5), 3, QDate(2025, 3, 12)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(WeekdayOfNextWeek(c.today, c.isoDay), c.expected)
-            << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(NextWeekday(c.today, c.isoDay), c.expected) << c.today.toString(Qt::ISODate).toStdString();
 }
 
 TEST(ToDoCalendarRules, StatisticsOfADay)

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -22,6 +23,23 @@ QToolButton *CommandButton(QWidget *parent, const char *name, const QString &cap
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     return button;
+}
+
+QToolButton *MenuButton(QWidget *parent, const char *name, QMenu *menu)
+{
+    auto *b = NamedControl<QToolButton>(parent, name);
+    b->setArrowType(Qt::DownArrow);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setMenu(menu);
+    return b;
+}
+
+QAction *MenuItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> act)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    QObject::connect(a, &QAction::triggered, menu, std::move(act));
+    return a;
 }
 
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)

@@ -5,11 +5,14 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
+class QAction;
 class QHBoxLayout;
 class QListWidget;
+class QMenu;
 class QIcon;
 class QPushButton;
 class QToolButton;
@@ -28,6 +31,11 @@ template<class W, class... Args> W *NamedControl(QWidget *parent, const char *na
 
 // A command of a tool bar: icon and caption, flat until the mouse is over it.
 QToolButton *CommandButton(QWidget *parent, const char *name, const QString &caption, const QIcon &icon);
+
+// The small button beside a date or time field that drops down its quick menu.
+QToolButton *MenuButton(QWidget *parent, const char *name, QMenu *menu);
+// A named item of such a menu, running act when chosen.
+QAction *MenuItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> act);
 
 // The row of a form's buttons at its bottom right, in the order given.
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);

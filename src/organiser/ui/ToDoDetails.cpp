@@ -1,5 +1,6 @@
 #include "organiser/ui/ToDoDetails.h"
 
+#include "core/DateTimeValue.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/ui/WindowHelpers.h"
@@ -41,23 +42,6 @@ QTime wholeSeconds(const QTime &t)
     return QTime(t.hour(), t.minute(), t.second());
 }
 
-QToolButton *menuButton(QWidget *parent, const char *name, QMenu *menu)
-{
-    auto *b = NamedControl<QToolButton>(parent, name);
-    b->setArrowType(Qt::DownArrow);
-    b->setPopupMode(QToolButton::InstantPopup);
-    b->setMenu(menu);
-    return b;
-}
-
-QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> act)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    QObject::connect(a, &QAction::triggered, menu, std::move(act));
-    return a;
-}
-
 } // namespace
 
 TfrmTavrelToDoDetails::TfrmTavrelToDoDetails(TMyToDoItems &items, const QString &fileName, QWidget *parent)
@@ -82,8 +66,8 @@ TfrmTavrelToDoDetails::TfrmTavrelToDoDetails(TMyToDoItems &items, const QString 
     txtTodoDate->setCalendarPopup(true);
     txtTodoDate->setDisplayFormat(formats.dateFormat());
     txtTodoTime->setDisplayFormat(formats.timeFormat());
-    cmdDateNow = menuButton(this, "cmdDateNow", pmDate);
-    cmdTimeNow = menuButton(pRemind, "cmdTimeNow", pmTime);
+    cmdDateNow = MenuButton(this, "cmdDateNow", pmDate);
+    cmdTimeNow = MenuButton(pRemind, "cmdTimeNow", pmTime);
     for (const char *m : kMinutes)
         cmbRemindID->addItem(QString::fromLatin1(m));
     buildMenus();
@@ -133,27 +117,27 @@ void TfrmTavrelToDoDetails::buildMenus()
     auto setDate = [this](std::function<QDate(QDate)> when) {
         return [this, when] { txtTodoDate->setDate(when(today())); };
     };
-    menuItem(
+    MenuItem(
         pmDate, QStringLiteral("mnuToday"), Lang("datetime", "Today"), setDate([](QDate t) { return t; }));
-    menuItem(pmDate, QStringLiteral("mnuTomorrow"), Lang("datetime", "Tomorrow"),
+    MenuItem(pmDate, QStringLiteral("mnuTomorrow"), Lang("datetime", "Tomorrow"),
         setDate([](QDate t) { return t.addDays(1); }));
     QMenu *in = pmDate->addMenu(Lang("datetime", "In"));
     in->setObjectName(QStringLiteral("mnuIn"));
     for (int n = 2; n <= 7; ++n)
-        menuItem(in, QStringLiteral("mnuIn%1").arg(n),
+        MenuItem(in, QStringLiteral("mnuIn%1").arg(n),
             QStringLiteral("%1 ").arg(n) + Lang("datetime", "Days"),
             setDate([n](QDate t) { return t.addDays(n); }));
-    menuItem(in, QStringLiteral("mnuInMonth"), Lang("datetime", "Month"),
+    MenuItem(in, QStringLiteral("mnuInMonth"), Lang("datetime", "Month"),
         setDate([](QDate t) { return t.addMonths(1); }));
-    menuItem(in, QStringLiteral("mnuInYear"), Lang("datetime", "Year"),
+    MenuItem(in, QStringLiteral("mnuInYear"), Lang("datetime", "Year"),
         setDate([](QDate t) { return t.addYears(1); }));
     QMenu *next = pmDate->addMenu(Lang("datetime", "Next"));
     next->setObjectName(QStringLiteral("mnuNext"));
     for (int d = 1; d <= 7; ++d)
-        menuItem(next, QStringLiteral("mnuNext%1").arg(d), Lang("datetime", kWeekdays[d - 1]),
-            setDate([d](QDate t) { return WeekdayOfNextWeek(t, d); }));
+        MenuItem(next, QStringLiteral("mnuNext%1").arg(d), Lang("datetime", kWeekdays[d - 1]),
+            setDate([d](QDate t) { return NextWeekday(t, d); }));
 
-    menuItem(pmTime, QStringLiteral("mnuCurrentTime"), Lang("datetime", "Current Time"),
+    MenuItem(pmTime, QStringLiteral("mnuCurrentTime"), Lang("datetime", "Current Time"),
         [this] { txtTodoTime->setTime(wholeSeconds(clock().now().time())); });
     // The 24 hours in two columns of twelve, 0 to 11 and 12 to 23.
     QMenu *at = pmTime->addMenu(Lang("datetime", "At"));

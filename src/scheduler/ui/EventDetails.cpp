@@ -1,5 +1,6 @@
 #include "scheduler/ui/EventDetails.h"
 
+#include "core/DateTimeValue.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Options.h"
@@ -67,24 +68,6 @@ QDateEdit *dateField(QWidget *parent, const char *name)
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(TDateTimeText().dateFormat());
     return edit;
-}
-
-// The button beside a date or time field that opens its menu.
-QToolButton *menuButton(QWidget *parent, const char *name, QMenu *menu)
-{
-    auto *b = NamedControl<QToolButton>(parent, name);
-    b->setArrowType(Qt::DownArrow);
-    b->setPopupMode(QToolButton::InstantPopup);
-    b->setMenu(menu);
-    return b;
-}
-
-QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, std::function<void()> act)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    QObject::connect(a, &QAction::triggered, menu, std::move(act));
-    return a;
 }
 
 void fillList(QComboBox *list, const QStringList &items)
@@ -207,10 +190,10 @@ QWidget *TfrmTavrelEventDetails::schedulePage()
     pmTime = NamedControl<QMenu>(this, "pmTime");
     pmDates = NamedControl<QMenu>(this, "pmDates");
     edDate = dateField(pnBegin, "edDate");
-    cmdDateMenu = menuButton(pnBegin, "cmdDateMenu", pmDate);
+    cmdDateMenu = MenuButton(pnBegin, "cmdDateMenu", pmDate);
     edTime = NamedControl<QTimeEdit>(pnBegin, "edTime");
     edTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    cmdTimeMenu = menuButton(pnBegin, "cmdTimeMenu", pmTime);
+    cmdTimeMenu = MenuButton(pnBegin, "cmdTimeMenu", pmTime);
     auto *begin = new QHBoxLayout(pnBegin);
     begin->addWidget(edDate, 1);
     begin->addWidget(cmdDateMenu);
@@ -226,7 +209,7 @@ QWidget *TfrmTavrelEventDetails::schedulePage()
     edTimes->setValue(10);
     rbAfterDate = NamedControl<QRadioButton>(pnEnd, "rbAfterDate", QStringLiteral("End date"));
     edDates = dateField(pnEnd, "edDates");
-    cmdDatesMenu = menuButton(pnEnd, "cmdDatesMenu", pmDates);
+    cmdDatesMenu = MenuButton(pnEnd, "cmdDatesMenu", pmDates);
     auto *end = new QGridLayout(pnEnd);
     end->addWidget(rbAfterTime, 0, 0);
     end->addWidget(edTimes, 0, 1);
@@ -434,38 +417,38 @@ void TfrmTavrelEventDetails::buildMenus()
         QMenu *next = menu->addMenu(Lang("datetime", "Next"));
         next->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Next"));
         for (int d = 1; d <= 7; ++d)
-            menuItem(next, QString::fromLatin1(prefix) + QStringLiteral("Next%1").arg(d),
+            MenuItem(next, QString::fromLatin1(prefix) + QStringLiteral("Next%1").arg(d),
                 Lang("datetime", kWeekdays[d - 1]),
                 setDate(edit, [d](QDate t) { return NextWeekday(t, d); }));
     };
 
-    menuItem(pmDate, QStringLiteral("mnuToday"), Lang("datetime", "Today"),
+    MenuItem(pmDate, QStringLiteral("mnuToday"), Lang("datetime", "Today"),
         setDate(edDate, [](QDate t) { return t; }));
-    menuItem(pmDate, QStringLiteral("mnuTomorrow"), Lang("datetime", "Tomorrow"),
+    MenuItem(pmDate, QStringLiteral("mnuTomorrow"), Lang("datetime", "Tomorrow"),
         setDate(edDate, [](QDate t) { return t.addDays(1); }));
     QMenu *in = pmDate->addMenu(Lang("datetime", "In"));
     in->setObjectName(QStringLiteral("mnuIn"));
     for (int n = 2; n <= 7; ++n)
-        menuItem(in, QStringLiteral("mnuIn%1").arg(n), QStringLiteral("%1 days").arg(n),
+        MenuItem(in, QStringLiteral("mnuIn%1").arg(n), QStringLiteral("%1 days").arg(n),
             setDate(edDate, [n](QDate t) { return t.addDays(n); }));
-    menuItem(pmDate, QStringLiteral("mnuMonth"), Lang("datetime", "Month"),
+    MenuItem(pmDate, QStringLiteral("mnuMonth"), Lang("datetime", "Month"),
         setDate(edDate, [](QDate t) { return t.addMonths(1); }));
-    menuItem(pmDate, QStringLiteral("mnuYear"), Lang("datetime", "Year"),
+    MenuItem(pmDate, QStringLiteral("mnuYear"), Lang("datetime", "Year"),
         setDate(edDate, [](QDate t) { return t.addYears(1); }));
     addNext(pmDate, edDate, "mnu");
 
-    menuItem(pmDates, QStringLiteral("mnuEndToday"), Lang("datetime", "Today"),
+    MenuItem(pmDates, QStringLiteral("mnuEndToday"), Lang("datetime", "Today"),
         setDate(edDates, [](QDate t) { return t; }));
-    menuItem(pmDates, QStringLiteral("mnuEndTomorrow"), Lang("datetime", "Tomorrow"),
+    MenuItem(pmDates, QStringLiteral("mnuEndTomorrow"), Lang("datetime", "Tomorrow"),
         setDate(edDates, [](QDate t) { return t.addDays(1); }));
     addNext(pmDates, edDates, "mnuEnd");
 
-    menuItem(pmTime, QStringLiteral("mnuCurrentTime"), QStringLiteral("CurrentTime"),
+    MenuItem(pmTime, QStringLiteral("mnuCurrentTime"), QStringLiteral("CurrentTime"),
         [this] { edTime->setTime(wholeSeconds(clock().now().time())); });
     QMenu *at = pmTime->addMenu(Lang("datetime", "At"));
     at->setObjectName(QStringLiteral("mnuAt"));
     for (int h = 0; h < 24; ++h)
-        menuItem(at, QStringLiteral("mnuAt%1").arg(h), QStringLiteral("%1:00").arg(h),
+        MenuItem(at, QStringLiteral("mnuAt%1").arg(h), QStringLiteral("%1:00").arg(h),
             [this, h] { edTime->setTime(QTime(h, 0)); });
 }
 
