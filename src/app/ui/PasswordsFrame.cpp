@@ -167,7 +167,8 @@ void TfrmFrame7::buildLockPanel()
     pEnter->setFrameShape(QFrame::StyledPanel);
     auto *picture = new QLabel(pEnter);
     picture->setPixmap(ThemeIcon("dialog-password", QLatin1Char('P'), QColor(0xc62828)).pixmap(48, 48));
-    lblPassword = NamedControl<QLabel>(pEnter, "lblPassword", Lang("password", "Password:"));
+    lblPassword
+        = NamedControl<QLabel>(pEnter, "lblPassword", Lang("password", "Password") + QLatin1Char(':'));
     lblPassword->setWordWrap(true);
     cPassword = NamedControl<QLineEdit>(pEnter, "cPassword");
     cPassword->setEchoMode(QLineEdit::Password);
@@ -450,7 +451,7 @@ void TfrmFrame7::showState()
         opened();
     pMain->setVisible(m_unlocked);
     pEnter->setVisible(!m_unlocked);
-    lblPassword->setText(damaged ? m_passwords.ErrorText() : Lang("password", "Password:"));
+    lblPassword->setText(damaged ? m_passwords.ErrorText() : Lang("password", "Password") + QLatin1Char(':'));
     cPassword->setEnabled(!damaged && !isChecking());
     cmdOk->setEnabled(!damaged && !isChecking());
     if (!m_unlocked && isVisible() && cPassword->isEnabled())
