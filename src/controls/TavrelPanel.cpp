@@ -223,4 +223,20 @@ void TTavrelPanel::paintContent(QImage &bitmap)
     draw(m_look.Font.color, 0, 0);
 }
 
+void ApplyPanelStyle(TTavrelPanel &p, const TPanelStyle &style)
+{
+    p.setFillLightColor(style.color1);
+    p.setFillBlackColor(style.color2);
+    p.setBorderLightColor(style.borderColor);
+    p.setBevelWidth(style.borderWidth);
+    p.setBorderView(style.borderShown ? tvMyBorder : tvNoBorder);
+    const int direction = PanelDirectionForFillType(style.fillType);
+    if (direction == -1) {
+        p.setFillType(ftDefault);
+    } else if (direction >= 0) {
+        p.setFillType(ftTavrelGradient);
+        p.setFillDirection(direction);
+    }
+}
+
 } // namespace zt

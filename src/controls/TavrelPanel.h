@@ -184,4 +184,8 @@ protected:
     int m_gradientY0 = 0;
 };
 
+// Gives the panel the look a message's panel-style text describes: fill colours, border and
+// the gradient direction of its fill type (an unknown fill type keeps the panel's own).
+void ApplyPanelStyle(TTavrelPanel &panel, const TPanelStyle &style);
+
 } // namespace zt

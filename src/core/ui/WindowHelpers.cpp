@@ -44,14 +44,14 @@ std::optional<TFontSpec> ChooseFont(const TFontSpec &start, QWidget *parent)
     const QFont f = QFontDialog::getFont(&ok, start.toQFont(), parent);
     if (!ok)
         return std::nullopt;
-    TFontSpec spec = start;
-    spec.name = f.family();
-    spec.size = f.pointSize() > 0 ? f.pointSize() : start.size;
-    spec.bold = f.bold();
-    spec.italic = f.italic();
-    spec.underline = f.underline();
-    spec.strikeOut = f.strikeOut();
-    return spec;
+    TFontSpec chosen = start;
+    chosen.name = f.family();
+    chosen.size = f.pointSize() > 0 ? f.pointSize() : start.size;
+    chosen.bold = f.bold();
+    chosen.italic = f.italic();
+    chosen.underline = f.underline();
+    chosen.strikeOut = f.strikeOut();
+    return chosen;
 }
 
 void SetControlEnabled(QWidget *control, bool enabled)

@@ -435,19 +435,7 @@ void TfraTavrelFE3::setPanelStyle(const TPanelStyle &style)
     cBorderWidth->setValue(style.borderWidth);
 
     // The sample looks as the message window will.
-    TTavrelPanel &p = pnBackgroundSample->panel();
-    p.setFillLightColor(style.color1);
-    p.setFillBlackColor(style.color2);
-    p.setBorderLightColor(style.borderColor);
-    p.setBevelWidth(style.borderWidth);
-    p.setBorderView(style.borderShown ? tvMyBorder : tvNoBorder);
-    const int direction = PanelDirectionForFillType(style.fillType);
-    if (direction == -1) {
-        p.setFillType(ftDefault);
-    } else if (direction >= 0) {
-        p.setFillType(ftTavrelGradient);
-        p.setFillDirection(direction);
-    }
+    ApplyPanelStyle(pnBackgroundSample->panel(), style);
 }
 
 void TfraTavrelFE3::setMessage(const QString &text)

@@ -122,19 +122,7 @@ void TfrmDisplay::ApplyLook(const QString &fontText, const QString &panelStyleTe
     palette.setColor(QPalette::WindowText, ToQColor(font.color));
     lbl1->setPalette(palette);
 
-    TTavrelPanel &p = pMain->panel();
-    p.setFillLightColor(style.color1);
-    p.setFillBlackColor(style.color2);
-    p.setBorderLightColor(style.borderColor);
-    p.setBevelWidth(style.borderWidth);
-    p.setBorderView(style.borderShown ? tvMyBorder : tvNoBorder);
-    const int direction = PanelDirectionForFillType(style.fillType);
-    if (direction == -1) {
-        p.setFillType(ftDefault);
-    } else if (direction >= 0) {
-        p.setFillType(ftTavrelGradient);
-        p.setFillDirection(direction);
-    }
+    ApplyPanelStyle(pMain->panel(), style);
     if (isVisible())
         layOut();
 }
