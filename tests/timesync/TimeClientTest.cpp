@@ -81,6 +81,16 @@ TEST(TimeClient, ScriptedServers)
     }
 }
 
+TEST(TimeClient, ServerByName)
+{
+    // Looked up on a thread of its own; where the name also has an IPv6 address that nothing
+    // listens on, the next address is tried.
+    ScriptedTimeServer server(Behaviour::SendAndClose, k2024);
+    TimeClient client = clientFor(server.port());
+    client.Host = QStringLiteral("localhost");
+    EXPECT_EQ(client.DateTime(), utc(2024, 1, 1, 12, 0, 0));
+}
+
 TEST(TimeClient, ConnectionFailuresThrow)
 {
     TimeClient refused = clientFor(closedPort());
