@@ -105,7 +105,7 @@ void TTavrelClockPro::paintContent(QImage &bitmap)
     fx.outlineDistance = ClampToImage(m_look.OutLineDistance, bitmap);
     QPainter p(&bitmap);
     p.setFont(m_look.Font.toQFont());
-    DrawDigital(p, bitmap.size(), m_segments, fx);
+    DrawDigital(p, bitmap.size(), m_segments, fx, &m_textCache);
 }
 
 // The renderer's analog face drawn with nothing behind it, then laid over the panel with

@@ -71,6 +71,7 @@ private:
     TTavrelGrfxClockAnalog m_analog;
     QLocale m_locale = QLocale::system();
     FormatSegments m_segments;
+    ShapedLineCache m_textCache;
     QString m_joined;
     QTimer m_timer;
     std::unique_ptr<TTavrelGrfxClock> m_dial; // draws the analog mode, made when first needed

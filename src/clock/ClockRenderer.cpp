@@ -245,24 +245,20 @@ void TTavrelGrfxClock::boundSizes()
 void TTavrelGrfxClock::PaintClock()
 {
     boundSizes();
-    m_segments = ParseFormat(m_cinfo, m_font.color, m_moment.isValid() ? m_moment : clock().now(), m_locale);
+    if (m_splitFrom != m_cinfo || m_splitColor != m_font.color || m_splitFrom.isNull()) {
+        m_split = SplitFormat(m_cinfo, m_font.color);
+        m_splitFrom = m_cinfo;
+        m_splitColor = m_font.color;
+    }
+    m_segments = FillFormat(m_split, m_moment.isValid() ? m_moment : clock().now(), m_locale);
     m_joined = JoinedText(m_segments);
     sizeFace();
     BuildLayers();
     if (m_appearance == TClockAppearance::Analog) {
+        m_drawn.valid = false;
         paintAnalog();
     } else {
-        // The layers over the key colour were composed once by BuildLayers.
-        std::memcpy(m_face.bits(), m_base.constBits(), size_t(m_face.sizeInBytes()));
-        QPainter p(&m_face);
-        p.setRenderHint(QPainter::Antialiasing, m_antialiased);
-        p.setFont(m_font.toQFont());
-        drawDigital(p);
-        p.end();
-        if (m_antialiased)
-            cutKeyColour();
-        m_changed = m_face.rect();
-        m_shapeChanged = updateSeeThroughPattern();
+        paintDigital();
     }
 
     if (m_face.size() != m_presentedSize) {
@@ -304,8 +300,10 @@ void TTavrelGrfxClock::resizeFace(int w, int h)
 {
     // A face (and the window showing it) has at least one pixel.
     const QSize size(std::clamp(w, 1, kMaxCanvasSize), std::clamp(h, 1, kMaxCanvasSize));
-    if (m_face.size() != size || m_face.format() != faceFormat())
+    if (m_face.size() != size || m_face.format() != faceFormat()) {
         m_face = QImage(size, faceFormat());
+        ++m_baseVersion; // nothing drawn on the new face yet
+    }
 }
 
 void TTavrelGrfxClock::BuildLayers()
@@ -322,6 +320,7 @@ void TTavrelGrfxClock::BuildLayers()
     guarded([&] { drawBackground(m_background.ColorLight, m_background.ColorShadow); });
     guarded([&] { drawBorder(m_border.ColorLight, m_border.ColorShadow); });
     m_rebuild = false;
+    ++m_baseVersion;
     m_dial = QImage();
 
     if (m_antialiased) {
@@ -355,11 +354,12 @@ void TTavrelGrfxClock::composeSmooth()
 }
 
 // Text or hands drawn in the key colour stay holes, as they are in a face with a mask.
-void TTavrelGrfxClock::cutKeyColour()
+void TTavrelGrfxClock::cutKeyColour(const QRect &area)
 {
-    for (int y = 0; y < m_face.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(m_face.scanLine(y));
-        std::replace(line, line + m_face.width(), kClockKeyColor, QRgb(0));
+    const QRect r = area.isNull() ? m_face.rect() : area & m_face.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_face.scanLine(y)) + r.left();
+        std::replace(line, line + r.width(), kClockKeyColor, QRgb(0));
     }
 }
 
@@ -510,7 +510,7 @@ void TTavrelGrfxClock::drawBorder(TColor light, TColor shadow)
 
 // --- Digital face ---
 
-void TTavrelGrfxClock::drawDigital(QPainter &p)
+TextEffects TTavrelGrfxClock::textEffects() const
 {
     TextEffects fx;
     fx.shadow = m_text.ShadowType == 1;
@@ -520,7 +520,64 @@ void TTavrelGrfxClock::drawDigital(QPainter &p)
     fx.outline = m_text.LineType == 1;
     fx.outlineColor = m_text.LineColor;
     fx.outlineDistance = m_text.LineDistance;
-    guarded([&] { DrawDigital(p, m_face.size(), m_segments, fx); });
+    return fx;
+}
+
+// The face of the last paint is kept: when only some segments' texts changed (the seconds, most
+// of the time) and everything else is as it was, only the columns their ink can reach are
+// restored from the layers and drawn again -- the same pixels as a whole repaint, a fraction of
+// the work, and a smaller part of the window to send to the screen.
+void TTavrelGrfxClock::paintDigital()
+{
+    QPainter p(&m_face);
+    p.setRenderHint(QPainter::Antialiasing, m_antialiased);
+    p.setFont(m_font.toQFont());
+    const QFont font = p.font();
+    const TextEffects fx = textEffects();
+    QList<QRect> boxes;
+    bool placed = true;
+    guarded([&] {
+        placed = false;
+        boxes = PlaceDigital(p, m_face.size(), m_segments, &m_textCache);
+        placed = true;
+    });
+    QRect dirty = m_face.rect();
+    if (placed && m_drawn.valid && m_drawn.base == m_baseVersion && m_drawn.font == font
+        && m_drawn.text == m_text && m_drawn.boxes == boxes && m_drawn.segments.size() == m_segments.size()) {
+        const int reach = DigitalInkReach(p, fx);
+        dirty = QRect();
+        for (qsizetype i = 0; i < m_segments.size(); ++i) {
+            if (!(m_segments.at(i) == m_drawn.segments.at(i))) {
+                const QRect &box = boxes.at(i);
+                dirty |= QRect(box.left() - reach, 0, box.width() + 2 * reach, m_face.height());
+            }
+        }
+        dirty &= m_face.rect();
+    }
+    bool drawn = true;
+    if (!dirty.isEmpty()) {
+        // The layers over the key colour were composed once by BuildLayers.
+        for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+            std::memcpy(m_face.scanLine(y) + dirty.left() * 4, m_base.constScanLine(y) + dirty.left() * 4,
+                size_t(dirty.width()) * 4);
+        const bool whole = dirty == m_face.rect();
+        if (!whole)
+            p.setClipRect(dirty);
+        drawn = false;
+        guarded([&] {
+            if (placed) {
+                DrawDigitalAt(p, boxes, m_segments, fx, &m_textCache, whole ? QRect() : dirty);
+                drawn = true;
+            }
+        });
+    }
+    p.end();
+    if (m_antialiased && !dirty.isEmpty())
+        cutKeyColour(dirty);
+    // A paint that failed part way leaves a face the next one cannot build on.
+    m_drawn = {drawn, m_baseVersion, font, m_text, boxes, m_segments};
+    m_changed = dirty;
+    m_shapeChanged = updateSeeThroughPattern(dirty);
 }
 
 // --- Analog face ---
@@ -543,26 +600,32 @@ bool seeThrough(QRgb pixel)
 // A digital face's outline follows its text only where the text lies over see-through parts or
 // is drawn in the key colour; whether it moved is told by comparing the see-through pixels with
 // the last face's, a pass far cheaper than a new window shape.
-bool TTavrelGrfxClock::updateSeeThroughPattern()
+bool TTavrelGrfxClock::updateSeeThroughPattern(const QRect &area)
 {
     const size_t w = size_t(m_face.width());
     bool changed = m_seeThroughSize != m_face.size();
+    QRect r = area & m_face.rect();
     if (changed) {
         m_seeThrough.assign(w * size_t(m_face.height()), 0);
         m_seeThroughSize = m_face.size();
+        r = m_face.rect();
     }
-    std::vector<quint8> row(w);
-    for (int y = 0; y < m_face.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(m_face.constScanLine(y));
+    if (r.isEmpty())
+        return changed;
+    // Outside the area the face is as it was.
+    const size_t n = size_t(r.width());
+    bool differs = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_face.constScanLine(y)) + r.left();
+        quint8 *kept = m_seeThrough.data() + size_t(y) * w + size_t(r.left());
         // Branch-free, so that the compiler can take several pixels at a time.
-        for (size_t x = 0; x < w; ++x)
-            row[x] = quint8((line[x] == kClockKeyColor) | ((line[x] >> 24) != 0xFF));
-        quint8 *kept = m_seeThrough.data() + size_t(y) * w;
-        if (std::memcmp(kept, row.data(), w) != 0) {
-            std::memcpy(kept, row.data(), w);
-            changed = true;
+        for (size_t x = 0; x < n; ++x) {
+            const quint8 now = quint8((line[x] == kClockKeyColor) | ((line[x] >> 24) != 0xFF));
+            differs |= now != kept[x];
+            kept[x] = now;
         }
     }
+    changed |= differs;
     return changed;
 }
 

@@ -257,16 +257,18 @@ private:
     void drawNumbers(QPainter &p);
     struct Hand;
     void drawHand(QPainter &p, const Hand &hand, bool shadow);
-    void drawDigital(QPainter &p);
     void paintAnalog();
-    // True when the see-through pixels of the digital face differ from the last face's.
-    bool updateSeeThroughPattern();
+    // True when the see-through pixels of the digital face differ from the last face's; only
+    // `area` can have changed.
+    bool updateSeeThroughPattern(const QRect &area);
+    void paintDigital();
+    TextEffects textEffects() const;
     void buildDial();
     QRect handsRect(bool *overSeeThrough) const;
     void onTimer();
     QPoint centringShift() const;
     QImage::Format faceFormat() const;
-    void cutKeyColour();
+    void cutKeyColour(const QRect &area = {});
     void composeSmooth();
 
     TTavrelGrfxClockAnalog m_analog;
@@ -303,7 +305,23 @@ private:
     qsizetype m_textLength = 0;
     int m_fontSize = 0;
     FormatSegments m_segments;
+    // The format cut at its bars, and what it was cut from: cut again only when they change.
+    FormatSegments m_split;
+    QString m_splitFrom;
+    TColor m_splitColor = 0;
     QString m_joined;
+    ShapedLineCache m_textCache; // the segments' shaped text, re-shaped only when it changes
+    // What the digital face of the last paint was drawn from, and over which layers.
+    struct DrawnDigital {
+        bool valid = false;
+        quint64 base = 0;
+        QFont font;
+        TTavrelGrfxClockText text;
+        QList<QRect> boxes;
+        FormatSegments segments;
+    };
+    DrawnDigital m_drawn;
+    quint64 m_baseVersion = 0; // counts the layer rebuilds and new faces
     QSize m_presentedSize;
     QDateTime m_moment;
     QLocale m_locale;

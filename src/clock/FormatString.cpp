@@ -8,6 +8,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace zt {
 
 namespace {
@@ -56,10 +59,14 @@ FormatSegments SplitFormat(const QString &format, TColor fontColor)
 FormatSegments ParseFormat(
     const QString &format, TColor fontColor, const QDateTime &moment, const QLocale &locale)
 {
-    FormatSegments segments = SplitFormat(format, fontColor);
-    for (FormatSegment &s : segments)
+    return FillFormat(SplitFormat(format, fontColor), moment, locale);
+}
+
+FormatSegments FillFormat(FormatSegments split, const QDateTime &moment, const QLocale &locale)
+{
+    for (FormatSegment &s : split)
         s.text = FormatDateTime(s.text, moment, locale);
-    return segments;
+    return split;
 }
 
 QString RemoveLineSeparators(const QString &formatString)
@@ -91,21 +98,53 @@ int TextHeight(const QFont &font, const QPaintDevice *device, const QString &)
     return fm.height();
 }
 
-void DrawDigital(
-    QPainter &painter, const QSize &face, const FormatSegments &segments, const TextEffects &effects)
+QList<QRect> PlaceDigital(
+    const QPainter &painter, const QSize &face, const FormatSegments &segments, ShapedLineCache *cache)
 {
     const QFont &font = painter.font();
     const QPaintDevice *device = painter.device();
     const int top = (face.height() - TextHeight(font, device)) / 2;
     int left = (face.width() - TextWidth(font, device, JoinedText(segments))) / 2;
-    constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
-    painter.setBrush(Qt::NoBrush);
+    QList<QRect> boxes;
+    boxes.reserve(segments.size());
     for (const FormatSegment &s : segments) {
-        const int w = TextWidth(font, device, s.text);
-        const QRect box(left, top, w, face.height());
+        const int w = cache ? cache->line(s.text, painter).advance() : TextWidth(font, device, s.text);
+        boxes.append(QRect(left, top, w, face.height()));
+        left += w;
+    }
+    return boxes;
+}
+
+int DigitalInkReach(const QPainter &painter, const TextEffects &effects)
+{
+    int offset = 0;
+    if (effects.shadow)
+        offset = std::max({offset, std::abs(effects.shadowX), std::abs(effects.shadowY)});
+    if (effects.outline)
+        offset = std::max(offset, std::abs(effects.outlineDistance));
+    return offset + TextHeight(painter.font(), painter.device()) / 2 + 2;
+}
+
+void DrawDigitalAt(QPainter &painter, const QList<QRect> &boxes, const FormatSegments &segments,
+    const TextEffects &effects, ShapedLineCache *cache, const QRect &within)
+{
+    constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
+    const int reach = within.isNull() ? 0 : DigitalInkReach(painter, effects);
+    painter.setBrush(Qt::NoBrush);
+    for (qsizetype i = 0; i < segments.size() && i < boxes.size(); ++i) {
+        const FormatSegment &s = segments.at(i);
+        const QRect &box = boxes.at(i);
+        if (!within.isNull() && !box.adjusted(-reach, -reach, reach, reach).intersects(within))
+            continue;
+        const ShapedLine *shaped = cache ? &cache->line(s.text, painter) : nullptr;
         const auto draw = [&](TColor color, int dx, int dy) {
             painter.setPen(ToQColor(color));
-            painter.drawText(box.translated(dx, dy), flags, s.text);
+            const QRect at = box.translated(dx, dy);
+            if (!shaped) {
+                painter.drawText(at, flags, s.text);
+                return;
+            }
+            shaped->draw(painter, at);
         };
         if (effects.shadow)
             draw(effects.shadowColor, effects.shadowX, effects.shadowY);
@@ -117,8 +156,13 @@ void DrawDigital(
             draw(effects.outlineColor, 0, -d);
         }
         draw(ColorFromHex(s.color), 0, 0);
-        left += w;
     }
+}
+
+void DrawDigital(QPainter &painter, const QSize &face, const FormatSegments &segments,
+    const TextEffects &effects, ShapedLineCache *cache)
+{
+    DrawDigitalAt(painter, PlaceDigital(painter, face, segments, cache), segments, effects, cache);
 }
 
 QStringList LoadFormatPresets(const QString &path, QString *error)

@@ -2,11 +2,13 @@
 
 #include "core/DateTimeFormat.h"
 
+#include "controls/ShapedText.h"
 #include "core/Color.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,8 @@ FormatSegments ParseFormat(const QString &format, TColor fontColor, const QDateT
 
 // The pieces before filling in: the pattern with the code removed, and the colour text.
 FormatSegments SplitFormat(const QString &format, TColor fontColor);
+// The pieces of SplitFormat filled in with `moment`: ParseFormat for a format split once.
+FormatSegments FillFormat(FormatSegments split, const QDateTime &moment, const QLocale &locale);
 
 // The setting's line separator "[#]" and the renderer's text without it.
 inline constexpr const char *kFormatLineSeparator = "[#]";
@@ -65,8 +69,22 @@ struct TextEffects {
 // Draws the segments side by side with the painter's font, the whole row centred on a face
 // of `face` size: top (H - TextHeight("W")) div 2, left (W - TextWidth(joined)) div 2, each
 // segment in its box shadow first, then the outline at four offsets, then its own colour.
-void DrawDigital(
-    QPainter &painter, const QSize &face, const FormatSegments &segments, const TextEffects &effects = {});
+//
+// With a cache, each segment's text is shaped only when it or the font changed since an earlier
+// call with that cache: a face repainted every second re-shapes only the segments whose text
+// moved on. The pixels are the same either way.
+void DrawDigital(QPainter &painter, const QSize &face, const FormatSegments &segments,
+    const TextEffects &effects = {}, ShapedLineCache *cache = nullptr);
+
+// DrawDigital in two steps, for a face that repaints only what changed: where each segment's box
+// lies, then the drawing of the segments whose ink may reach `within` (all when it is null).
+QList<QRect> PlaceDigital(const QPainter &painter, const QSize &face, const FormatSegments &segments,
+    ShapedLineCache *cache = nullptr);
+void DrawDigitalAt(QPainter &painter, const QList<QRect> &boxes, const FormatSegments &segments,
+    const TextEffects &effects, ShapedLineCache *cache, const QRect &within = {});
+// How far a segment's ink may reach out of its box: the effects' offsets, and what glyphs stand
+// out of their advance (italics, bearings), at most half the font's line height.
+int DigitalInkReach(const QPainter &painter, const TextEffects &effects);
 
 // --- Format presets: "ztformat.dat", one complete format string per line ---
 

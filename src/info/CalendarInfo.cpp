@@ -76,6 +76,12 @@ TTavrelCalendarInfoStrings TTavrelCalendarInfoStrings::fromLanguage()
 
 QStringList MoonValueTexts(const TMoonInfo &moon, const TTavrelCalendarInfoStrings &s)
 {
+    TPhaseTexts none;
+    return MoonValueTexts(moon, s, none);
+}
+
+QStringList MoonValueTexts(const TMoonInfo &moon, const TTavrelCalendarInfoStrings &s, TPhaseTexts &kept)
+{
     const QString blank = QStringLiteral(" ");
     QStringList v;
     v << QString::number(qint64(std::nearbyint(moon.distance))) + blank + s.DistUnit + QStringLiteral(", ")
@@ -88,38 +94,60 @@ QStringList MoonValueTexts(const TMoonInfo &moon, const TTavrelCalendarInfoStrin
             + QString::number(ms / 1000 % 60) + blank + s.ShSec;
     v << QString::number(qint64(std::nearbyint(moon.illuminated * 100))) + QStringLiteral("% ")
             + s.MoonPhaseHint;
-    for (TDateTime t : {moon.firstQuarter, moon.full, moon.lastQuarter, moon.nextNew})
-        v << PhaseInstantText(t);
+    const TDateTime instants[4] = {moon.firstQuarter, moon.full, moon.lastQuarter, moon.nextNew};
+    for (int i = 0; i < 4; ++i) {
+        if (kept.instants[i] != instants[i]) {
+            kept.texts[i] = PhaseInstantText(instants[i]);
+            kept.instants[i] = instants[i];
+        }
+        v << kept.texts[i];
+    }
     return v;
 }
 
-QList<THeadPiece> HeadLinePieces(
-    const QString &line, TColor fontColor, const QDateTime &now, const THeadValues &values)
+QList<THeadPiece> CutHeadLine(const QString &line, TColor fontColor)
 {
     QList<THeadPiece> pieces;
+    const QString fontCode = lowerHex(fontColor);
     for (QString piece : line.split(QLatin1Char('|'))) {
-        QString code = lowerHex(fontColor);
+        QString code = fontCode;
         const qsizetype hash = piece.indexOf(QLatin1Char('#'));
         if (hash >= 0) {
             code = piece.mid(hash, 7);
             piece.remove(code);
         }
-        if (piece.isEmpty())
-            continue;
-        replaceFirst(piece, QStringLiteral("{WINVER}"), [&] { return quoted(values.version); });
-        replaceFirst(piece, QStringLiteral("{CPUSPEED}"), [&] {
-            return quoted(values.cpuMhz < 0 ? QStringLiteral("CPU speed: ... MHz")
-                                            : QString::asprintf("CPU speed: %.2f MHz", values.cpuMhz));
-        });
-        replaceFirst(piece, QStringLiteral("{CPUUSAGE}"), [&] {
-            const double usage = values.cpuUsage ? values.cpuUsage() : 0.0;
-            return quoted(QString::asprintf("CPU usage: %5.2f%%", usage * 100));
-        });
-        if (!piece.trimmed().isEmpty())
-            piece = FormatDateTime(piece, now, QLocale());
-        pieces.append({piece, ColorFromHex(code)});
+        if (!piece.isEmpty())
+            pieces.append({piece, ColorFromHex(code)});
     }
     return pieces;
+}
+
+QList<THeadPiece> FillHeadLine(const QList<THeadPiece> &cut, const QDateTime &now, const THeadValues &values)
+{
+    QList<THeadPiece> pieces = cut;
+    for (THeadPiece &p : pieces) {
+        QString &piece = p.text;
+        if (piece.contains(QLatin1Char('{'))) { // a placeholder may be in it
+            replaceFirst(piece, QStringLiteral("{WINVER}"), [&] { return quoted(values.version); });
+            replaceFirst(piece, QStringLiteral("{CPUSPEED}"), [&] {
+                return quoted(values.cpuMhz < 0 ? QStringLiteral("CPU speed: ... MHz")
+                                                : QString::asprintf("CPU speed: %.2f MHz", values.cpuMhz));
+            });
+            replaceFirst(piece, QStringLiteral("{CPUUSAGE}"), [&] {
+                const double usage = values.cpuUsage ? values.cpuUsage() : 0.0;
+                return quoted(QString::asprintf("CPU usage: %5.2f%%", usage * 100));
+            });
+        }
+        if (!piece.trimmed().isEmpty())
+            piece = FormatDateTime(piece, now, QLocale());
+    }
+    return pieces;
+}
+
+QList<THeadPiece> HeadLinePieces(
+    const QString &line, TColor fontColor, const QDateTime &now, const THeadValues &values)
+{
+    return FillHeadLine(CutHeadLine(line, fontColor), now, values);
 }
 
 QString BuildFootText(const QString &tipsFile)
@@ -242,9 +270,17 @@ TTavrelCalendarInfo::LiveTexts TTavrelCalendarInfo::liveTexts(const QDateTime &n
 {
     LiveTexts t;
     if (m_showHead) {
-        for (const QString &line : HeadText) {
+        if (m_headCutFrom != HeadText || m_headCutColor != Font.color
+            || m_headCut.size() != HeadText.size()) {
+            m_headCut.clear();
+            for (const QString &line : HeadText)
+                m_headCut.append(CutHeadLine(line, Font.color));
+            m_headCutFrom = HeadText;
+            m_headCutColor = Font.color;
+        }
+        for (const QList<THeadPiece> &line : std::as_const(m_headCut)) {
             try {
-                t.head.append(HeadLinePieces(line, Font.color, now, headValues));
+                t.head.append(FillHeadLine(line, now, headValues));
             } catch (const std::exception &) {
                 t.head.append(QList<THeadPiece>());
             }
@@ -253,7 +289,7 @@ TTavrelCalendarInfo::LiveTexts TTavrelCalendarInfo::liveTexts(const QDateTime &n
     if (m_showMoon) {
         try {
             m_moon = ComputeMoonInfo(ToDateTimeValue(now), m_moon);
-            t.moon = MoonValueTexts(m_moon, m_strings);
+            t.moon = MoonValueTexts(m_moon, m_strings, m_phaseTexts);
         } catch (const std::exception &) {
         }
     }
@@ -296,16 +332,13 @@ QRegion TTavrelCalendarInfo::Redraw()
     QRegion changed;
     QPainter p(&m_bitmap);
     for (int i = 0; i < live.head.size(); ++i) {
-        if (live.head.at(i) != m_drawn.head.value(i)) {
-            drawHeadBand(p, i, live.head.at(i));
-            changed += headBand(i);
-        }
+        if (live.head.at(i) != m_drawn.head.value(i))
+            changed += drawHeadBand(
+                p, i, live.head.at(i), i < m_drawn.head.size() ? &m_drawn.head.at(i) : nullptr);
     }
     for (int k = 0; k < 7 && m_showMoon; ++k) {
-        if (live.moon.value(k) != m_drawn.moon.value(k)) {
-            drawMoonBand(p, k, live.moon.value(k));
-            changed += moonBand(k);
-        }
+        if (live.moon.value(k) != m_drawn.moon.value(k))
+            changed += drawMoonBand(p, k, live.moon.value(k), true);
     }
     m_drawn = live;
     return changed;
@@ -337,40 +370,82 @@ QRect TTavrelCalendarInfo::moonBand(int line) const
     return QRect(0, m_headHeight + line * lineHeight() + 4, m_size.width(), lineHeight());
 }
 
-void TTavrelCalendarInfo::drawHeadBand(QPainter &p, int line, const QList<THeadPiece> &pieces)
+// Pieces whose text changed are drawn again where the others stayed put -- the seconds of the
+// time, the figures of the processor's use -- and only their columns are restored and sent to
+// the screen; anything that moved repaints the band. What was drawn is what a whole repaint
+// draws.
+QRect TTavrelCalendarInfo::drawHeadBand(
+    QPainter &p, int line, const QList<THeadPiece> &pieces, const QList<THeadPiece> *before)
 {
     const QRect band = headBand(line);
     p.save();
-    p.setClipRect(band);
-    p.drawImage(band.topLeft(), m_still, band);
     p.setFont(Font.toQFont());
+    QList<QRect> used; // each piece's place and the width drawText reports for it
     int x = 8;
     for (const THeadPiece &piece : pieces) {
-        p.setPen(qc(piece.color));
         const QRect r(x, band.top(), m_size.width() * 4, band.height());
-        QRect used;
-        p.drawText(
-            r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, piece.text, &used);
-        x += used.width();
+        const int w = m_shaped.line(piece.text, p).usedRect(r).width();
+        used.append(QRect(x, band.top(), w, band.height()));
+        x += w;
     }
-    if (BorderShow)
-        drawBorder(p);
+    if (m_headPlaces.size() <= line)
+        m_headPlaces.resize(line + 1);
+    const int reach = lineHeight() / 2 + 2;
+    QRect dirty = band;
+    if (before && before->size() == pieces.size() && m_headPlaces.at(line) == used) {
+        dirty = QRect();
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (!(pieces.at(i) == before->at(i)))
+                dirty |= used.at(i).adjusted(-reach, 0, reach, 0);
+        }
+        dirty &= band;
+    }
+    m_headPlaces[line] = used;
+    if (!dirty.isEmpty()) {
+        p.setClipRect(dirty);
+        p.drawImage(dirty.topLeft(), m_still, dirty);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (!used.at(i).adjusted(-reach, 0, reach, 0).intersects(dirty))
+                continue;
+            p.setPen(qc(pieces.at(i).color));
+            m_shaped.line(pieces.at(i).text, p)
+                .draw(p, QRect(used.at(i).topLeft(), QSize(m_size.width() * 4, band.height())));
+        }
+        redrawBorderNear(p, x);
+    }
     p.restore();
+    return dirty;
 }
 
-void TTavrelCalendarInfo::drawMoonBand(QPainter &p, int line, const QString &value)
+// The value stands right of its label, which lies in the still picture.
+QRect TTavrelCalendarInfo::drawMoonBand(QPainter &p, int line, const QString &value, bool valueOnly)
 {
     const QRect band = moonBand(line);
+    const int reach = lineHeight() / 2 + 2;
+    const QRect dirty = valueOnly ? band.adjusted(std::max(0, m_size.width() / 3 - reach), 0, 0, 0) : band;
     p.save();
-    p.setClipRect(band);
-    p.drawImage(band.topLeft(), m_still, band);
+    p.setClipRect(dirty);
+    p.drawImage(dirty.topLeft(), m_still, dirty);
     p.setFont(moonFont());
     p.setPen(qc(line < 3 ? clPurple : clBlue));
-    p.drawText(QRect(m_size.width() / 3, band.top(), m_size.width(), band.height()),
-        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, value);
-    if (BorderShow)
-        drawBorder(p);
+    const QRect r(m_size.width() / 3, band.top(), m_size.width(), band.height());
+    const ShapedLine &shaped = m_shaped.line(value, p, false);
+    shaped.draw(p, r);
+    redrawBorderNear(p, r.left() + shaped.usedRect(r).width());
     p.restore();
+    return dirty;
+}
+
+// A band is restored from the still picture, border included; the border is drawn again only
+// where the text may have reached it. Text starts well inside the left border; glyphs stand out
+// of their advance by a fraction of the line height at most.
+void TTavrelCalendarInfo::redrawBorderNear(QPainter &p, int textRight)
+{
+    if (!BorderShow)
+        return;
+    const int reach = lineHeight() / 4 + 1;
+    if (8 - reach <= 3 || textRight + reach >= m_size.width() - 3)
+        drawBorder(p);
 }
 
 void TTavrelCalendarInfo::drawDividers(QPainter &p) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/Calendar.h"
+#include "controls/ShapedText.h"
 #include "core/Color.h"
 #include "core/Encodings.h"
 #include "info/Astronomy.h"
@@ -10,6 +11,7 @@
 #include <QRegion>
 #include <QStringList>
 #include <functional>
+#include <limits>
 
 namespace zt {
 
@@ -40,6 +42,14 @@ struct TTavrelCalendarInfoStrings {
 
 // The seven value texts of the moon block, top to bottom.
 QStringList MoonValueTexts(const TMoonInfo &moon, const TTavrelCalendarInfoStrings &s);
+// The texts of the last phase instants written, kept: the instants change a few times a month,
+// the tooltip asks every second.
+struct TPhaseTexts {
+    static constexpr TDateTime kNone = std::numeric_limits<TDateTime>::quiet_NaN(); // unequal to all
+    TDateTime instants[4] = {kNone, kNone, kNone, kNone};
+    QString texts[4];
+};
+QStringList MoonValueTexts(const TMoonInfo &moon, const TTavrelCalendarInfoStrings &s, TPhaseTexts &kept);
 
 // What the head placeholders stand for; the tooltip fills them from the system information.
 struct THeadValues {
@@ -58,6 +68,9 @@ struct THeadPiece {
 // formats the rest as a date-time pattern of `now`. Empty pieces are dropped.
 QList<THeadPiece> HeadLinePieces(
     const QString &line, TColor fontColor, const QDateTime &now, const THeadValues &values);
+// The same in two steps, for a line shown every second: cut once, filled in at each second.
+QList<THeadPiece> CutHeadLine(const QString &line, TColor fontColor);
+QList<THeadPiece> FillHeadLine(const QList<THeadPiece> &cut, const QDateTime &now, const THeadValues &values);
 
 // The tooltip's foot text: the program's title and version, or a random line of the tips file
 // (followed by a carriage return) when that file exists and has lines.
@@ -146,10 +159,19 @@ private:
         QStringList moon;
     };
     LiveTexts liveTexts(const QDateTime &now) const;
+    // The head lines cut at their bars, and what they were cut from.
+    mutable QList<QList<THeadPiece>> m_headCut;
+    mutable QStringList m_headCutFrom;
+    mutable TColor m_headCutColor = 0;
+    mutable TPhaseTexts m_phaseTexts;
     void drawStill(QPainter &p);
     // One line's band: the still picture under it, its text, the border over it.
-    void drawHeadBand(QPainter &p, int line, const QList<THeadPiece> &pieces);
-    void drawMoonBand(QPainter &p, int line, const QString &value);
+    // Both return where they drew. A band drawn anew has no `before`; a moon band's label is
+    // left alone with `valueOnly`.
+    QRect drawHeadBand(
+        QPainter &p, int line, const QList<THeadPiece> &pieces, const QList<THeadPiece> *before = nullptr);
+    QRect drawMoonBand(QPainter &p, int line, const QString &value, bool valueOnly = false);
+    void redrawBorderNear(QPainter &p, int textRight);
     QRect headBand(int line) const;
     QRect moonBand(int line) const;
     void drawDividers(QPainter &p) const;
@@ -172,6 +194,10 @@ private:
     QImage m_bitmap;
     // The picture without the live texts, and what it and the bitmap were drawn from.
     QImage m_still;
+    // The pieces of the head and moon lines, shaped once per text: each second only the pieces
+    // whose text changed are shaped again.
+    ShapedLineCache m_shaped;
+    QList<QList<QRect>> m_headPlaces; // where each head line's pieces were drawn
     StillLook m_stillLook;
     bool m_stillValid = false;
     LiveTexts m_drawn;

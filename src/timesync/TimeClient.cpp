@@ -18,8 +18,8 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 // Plain sockets rather than Qt Network: the exchange is four bytes, and linking Qt Network (with
 // its Kerberos and proxy libraries) would cost the running clock memory for an action that may
@@ -194,7 +194,8 @@ QDateTime TimeClient::query(quint32 *count)
     Socket socket;
     int lastError = ECONNREFUSED;
     for (addrinfo *a = addresses.get(); a && socket.fd() < 0; a = a->ai_next) {
-        Socket candidate(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
+        Socket candidate(
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
         if (candidate.fd() < 0) {
             lastError = errno;
             continue;

@@ -278,5 +278,84 @@ TEST(DrawDigital, ShadowAndOutlineUnderTheText)
     EXPECT_GE(firstColumnOf(outlined, qRgb(255, 255, 255), false), 0); // the text itself on top
 }
 
+// The cache lays the text out itself; what it draws must be what drawText draws, pixel for pixel.
+TEST(DrawDigital, CachedShapingDrawsWhatDrawTextDraws)
+{
+    const auto font = [](const char *family, int px, bool bold, bool italic) {
+        QFont f(QString::fromLatin1(family));
+        f.setPixelSize(px);
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    };
+    const struct {
+        const char *name;
+        QFont font;
+        QSize face;
+        FormatSegments segments;
+    } cases[] = {
+        {"default format", font("DejaVu Sans", 13, true, false), {190, 20},
+            {{QStringLiteral("12:34:56"), QStringLiteral("FFFFC6")},
+                {QStringLiteral(", Fri"), QStringLiteral("C1FFC1")},
+                {QStringLiteral(" 18"), QStringLiteral("D7D7FF")},
+                {QStringLiteral(" Dec "), QStringLiteral("FFCCE6")},
+                {QStringLiteral("2026"), QStringLiteral("CAFFCA")}}},
+        {"italic overhang", font("DejaVu Serif", 31, false, true), {200, 44},
+            {{QStringLiteral("ff"), QStringLiteral("FF0000")},
+                {QStringLiteral("fj"), QStringLiteral("00FF00")}}},
+        {"tabs, line ends and blanks", font("DejaVu Sans", 17, false, false), {320, 30},
+            {{QStringLiteral("a\tb"), QStringLiteral("FFFFFF")},
+                {QStringLiteral(" x\r\ny "), QStringLiteral("00FFFF")}}},
+        {"right to left and empty", font("DejaVu Sans", 15, false, false), {160, 26},
+            {{QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), QStringLiteral("FFFF00")},
+                {QString(), QStringLiteral("FF00FF")}, {QStringLiteral("9"), QStringLiteral("FF8000")}}},
+        {"face narrower than the text", font("DejaVu Sans", 24, false, false), {40, 30},
+            {{QStringLiteral("12:34:56"), QStringLiteral("FFFFFF")}}},
+    };
+    TextEffects none, both;
+    both.shadow = both.outline = true;
+    both.shadowColor = RGBColor(0, 90, 0);
+    both.outlineColor = RGBColor(90, 0, 0);
+    both.outlineDistance = 2;
+    for (const auto &c : cases) {
+        for (const TextEffects &fx : {none, both}) {
+            SCOPED_TRACE(std::string(c.name) + (fx.shadow ? ", shadow and outline" : ""));
+            const auto draw = [&](ShapedLineCache *cache) {
+                QImage face(c.face, QImage::Format_RGB32);
+                face.fill(Qt::black);
+                QPainter p(&face);
+                p.setFont(c.font);
+                DrawDigital(p, face.size(), c.segments, fx, cache);
+                return face;
+            };
+            ShapedLineCache cache;
+            const QImage expected = draw(nullptr);
+            EXPECT_EQ(draw(&cache), expected);
+            EXPECT_EQ(draw(&cache), expected) << "drawn again from the cache";
+        }
+    }
+}
+
+TEST(DrawDigital, CacheShapesOnlyWhatChanged)
+{
+    QImage face(200, 30, QImage::Format_RGB32);
+    QPainter p(&face);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    p.setFont(font);
+    ShapedLineCache cache;
+    FormatSegments segments = {{QStringLiteral("12:00:01"), QStringLiteral("FFFFFF")},
+        {QStringLiteral(" Fri"), QStringLiteral("FFFFFF")}};
+    DrawDigital(p, face.size(), segments, {}, &cache);
+    EXPECT_EQ(cache.shapedCount(), 2);
+    segments[0].text = QStringLiteral("12:00:02");
+    DrawDigital(p, face.size(), segments, {}, &cache);
+    EXPECT_EQ(cache.shapedCount(), 3) << "only the seconds moved on";
+    font.setPixelSize(15);
+    p.setFont(font);
+    DrawDigital(p, face.size(), segments, {}, &cache);
+    EXPECT_EQ(cache.shapedCount(), 5) << "a new font shapes everything again";
+}
+
 } // namespace
 } // namespace zt

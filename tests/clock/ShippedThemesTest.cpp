@@ -163,6 +163,70 @@ TEST(ShippedThemes, DefaultTextIsLegibleOnItsGround)
     EXPECT_GE(worst, 4.5);
 }
 
+// The digital face keeps the last paint and draws again only the columns of the segments whose
+// text changed: at every moment it matches a face drawn whole, and it changed only within the
+// rectangle it reports.
+TEST(ShippedThemes, DigitalFaceRepaintedInPartMatchesAWholeRedraw)
+{
+    const QDateTime times[] = {{{2020, 2, 29}, {10, 8, 37}}, {{2020, 2, 29}, {10, 8, 38}},
+        {{2020, 2, 29}, {10, 8, 38}}, {{2020, 2, 29}, {10, 9, 0}}, {{2020, 2, 29}, {23, 59, 59}},
+        {{2020, 3, 1}, {0, 0, 0}}, {{2020, 3, 1}, {0, 0, 1}}};
+    for (const Shipped &t : kShipped) {
+        if (t.appearance != TClockAppearance::Digital)
+            continue;
+        for (const bool smooth : {false, true}) {
+            SCOPED_TRACE(testing::Message() << t.name << (smooth ? " smooth" : " stepped"));
+            const TThemeValues values = shippedValues(t.name);
+            TTavrelGrfxClock kept, whole;
+            for (TTavrelGrfxClock *c : {&kept, &whole}) {
+                c->timer().stop();
+                ApplyThemeValues(values, *c);
+                c->setAntialiased(smooth);
+                c->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+            }
+            // `whole` paints in full every time: a change of an effect colour it does not use
+            // keeps it from building on its last paint, and keeps its size history that of `kept`.
+            TTavrelGrfxClockText &look = whole.Text();
+            TColor &unused = look.ShadowType != 1 ? look.ShadowColor : look.LineColor;
+            ASSERT_TRUE(look.ShadowType != 1 || look.LineType != 1);
+            QImage previous;
+            for (const QDateTime &at : times) {
+                SCOPED_TRACE(at.toString(Qt::ISODate).toStdString());
+                kept.paintAt(at);
+                unused ^= 1;
+                whole.paintAt(at);
+                ASSERT_EQ(whole.changedRect(), whole.face().rect());
+                ASSERT_EQ(kept.face(), whole.face());
+                if (previous.size() == kept.face().size()) {
+                    for (int y = 0; y < previous.height(); ++y)
+                        for (int x = 0; x < previous.width(); ++x) {
+                            if (previous.pixel(x, y) != kept.face().pixel(x, y)) {
+                                ASSERT_TRUE(kept.changedRect().contains(x, y)) << x << "," << y;
+                            }
+                        }
+                    if (previous == kept.face()) {
+                        EXPECT_TRUE(kept.changedRect().isEmpty()) << "the same second painted twice";
+                    }
+                }
+                previous = kept.face();
+            }
+            // Only the seconds moved on: where the date follows them, a part of the face.
+            kept.paintAt(QDateTime({2020, 3, 1}, {0, 0, 2}));
+            if (kept.segments().size() > 2) {
+                EXPECT_LT(kept.changedRect().width(), kept.face().width());
+            }
+            // A look changed in place is seen at the next paint.
+            whole.Text() = kept.Text();
+            kept.Text().ShadowType = whole.Text().ShadowType = 1 - kept.Text().ShadowType;
+            kept.paintAt(QDateTime({2020, 3, 1}, {0, 0, 3}));
+            whole.paintAt(QDateTime({2020, 3, 1}, {0, 0, 2}));
+            whole.paintAt(QDateTime({2020, 3, 1}, {0, 0, 3}));
+            EXPECT_EQ(kept.face(), whole.face());
+            EXPECT_EQ(kept.changedRect(), kept.face().rect());
+        }
+    }
+}
+
 // The analog face keeps its dial between ticks and draws only the hands over it: at every moment
 // it matches a face drawn whole, and the face changed only within the rectangle it reports.
 TEST(ShippedThemes, AnalogFaceOverItsKeptDialMatchesAWholeRedraw)
@@ -211,6 +275,18 @@ TEST(ShippedThemes, AnalogFaceOverItsKeptDialMatchesAWholeRedraw)
             kept.paintAt(at);
             whole.setRebuild();
             whole.paintAt(at);
+            if (kept.face() != whole.face()) {
+                ADD_FAILURE() << kept.face().width() << "x" << kept.face().height() << " vs "
+                              << whole.face().width() << "x" << whole.face().height();
+                for (int y = 0; y < kept.face().height(); ++y)
+                    for (int x = 0; x < kept.face().width(); ++x)
+                        if (kept.face().pixel(x, y) != whole.face().pixel(x, y)) {
+                            ADD_FAILURE() << "first diff " << x << "," << y << " " << std::hex
+                                          << kept.face().pixel(x, y) << " " << whole.face().pixel(x, y);
+                            y = 10000;
+                            break;
+                        }
+            }
             EXPECT_EQ(kept.face(), whole.face());
             EXPECT_EQ(kept.changedRect(), kept.face().rect());
         }

@@ -179,18 +179,32 @@ TEST_F(InfoFixture, RepaintsOnlyTheLinesThatChanged)
     EXPECT_FALSE(changed.intersects(QRect(0, h + 4, whole.width(), h)));
     EXPECT_TRUE(changed.intersects(QRect(0, 4, whole.width(), h)));
 
-    TTavrelCalendarInfo fresh;
-    fresh.setupAsTooltip();
-    fresh.Color = info.Color;
-    fresh.headValues = info.headValues;
-    fresh.setShowCalendar(true);
-    fresh.setShowMoon(true);
-    fresh.setShowDevLines(true);
-    fresh.setShowFoot(true);
-    fresh.setFootText(info.FootText());
-    fresh.UpdateLayout();
-    EXPECT_EQ(fresh.Redraw(), QRegion(whole));
-    EXPECT_EQ(info.bitmap(), fresh.bitmap());
+    const auto wholeRepaint = [&] {
+        TTavrelCalendarInfo fresh;
+        fresh.setupAsTooltip();
+        fresh.Color = info.Color;
+        fresh.headValues = info.headValues;
+        fresh.setShowCalendar(true);
+        fresh.setShowMoon(true);
+        fresh.setShowDevLines(true);
+        fresh.setShowFoot(true);
+        fresh.setFootText(info.FootText());
+        fresh.UpdateLayout();
+        EXPECT_EQ(fresh.Redraw(), QRegion(whole));
+        return fresh.bitmap();
+    };
+    EXPECT_EQ(info.bitmap(), wholeRepaint());
+    // Within the time line only the columns of what changed: at noon and one second, the seconds.
+    EXPECT_LT(changed.intersected(QRect(0, 4, whole.width(), h)).boundingRect().width(), whole.width() / 2);
+    // Seconds, minutes, hours and a new processor speed (the pieces after it move): each time the
+    // picture a whole repaint gives.
+    for (const int seconds : {1, 58, 3600, 7 * 3600 + 1}) {
+        SCOPED_TRACE(seconds);
+        clock.advance(seconds);
+        info.headValues.cpuMhz += 1111.5;
+        info.Redraw();
+        EXPECT_EQ(info.bitmap(), wholeRepaint());
+    }
 
     info.Color = RGBColor(255, 255, 0);
     EXPECT_EQ(info.Redraw(), QRegion(whole));
