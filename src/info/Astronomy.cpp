@@ -294,17 +294,15 @@ double MoonDistance(TDateTime t)
     return MoonPosition(t).Distance;
 }
 
-double MoonAge(TDateTime t)
+namespace {
+
+double ageFrom(const TEclipticPosition &sun, const TEclipticPosition &moon)
 {
-    const TEclipticPosition sun = SunPosition(t);
-    const TEclipticPosition moon = MoonPosition(t);
     return ReduceAngle(moon.Longitude - sun.Longitude) / 360.0 * kSynodicMonth;
 }
 
-double MoonPhaseAngle(TDateTime t)
+double phaseAngleFrom(const TEclipticPosition &sun, const TEclipticPosition &moon)
 {
-    const TEclipticPosition sun = SunPosition(t);
-    const TEclipticPosition moon = MoonPosition(t);
     const double x = cosDeg(moon.Latitude) * cosDeg(moon.Longitude - sun.Longitude);
     const double psi = std::acos(std::clamp(x, -1.0, 1.0));
     const double R = sun.Distance, delta = moon.Distance;
@@ -316,9 +314,36 @@ double MoonPhaseAngle(TDateTime t)
     return i;
 }
 
+double illuminatedFrom(const TEclipticPosition &sun, const TEclipticPosition &moon)
+{
+    return (1 + cosDeg(phaseAngleFrom(sun, moon))) / 2;
+}
+
+// Distance, age and lit fraction from one position of each body: the tooltip asks every second.
+void fillMoonAt(TMoonInfo &info, TDateTime t)
+{
+    const TEclipticPosition sun = SunPosition(t);
+    const TEclipticPosition moon = MoonPosition(t);
+    info.distance = moon.Distance;
+    info.age = ageFrom(sun, moon);
+    info.illuminated = illuminatedFrom(sun, moon);
+}
+
+} // namespace
+
+double MoonAge(TDateTime t)
+{
+    return ageFrom(SunPosition(t), MoonPosition(t));
+}
+
+double MoonPhaseAngle(TDateTime t)
+{
+    return phaseAngleFrom(SunPosition(t), MoonPosition(t));
+}
+
 double MoonIlluminatedFraction(TDateTime t)
 {
-    return (1 + cosDeg(MoonPhaseAngle(t))) / 2;
+    return illuminatedFrom(SunPosition(t), MoonPosition(t));
 }
 
 TDateTime PhaseInstant(TMoonPhase phase, TDateTime t)
@@ -410,9 +435,7 @@ QString DateTimeValueText(TDateTime t)
 TMoonInfo ComputeMoonInfo(TDateTime t)
 {
     TMoonInfo info;
-    info.distance = MoonDistance(t);
-    info.age = MoonAge(t);
-    info.illuminated = MoonIlluminatedFraction(t);
+    fillMoonAt(info, t);
     info.lastNew = LastPhase(mpNew, t);
     info.firstQuarter = NextPhase(mpFirstQuarter, info.lastNew);
     info.full = NextPhase(mpFull, info.lastNew);
@@ -427,9 +450,7 @@ TMoonInfo ComputeMoonInfo(TDateTime t, const TMoonInfo &previous)
     if (!(previous.lastNew <= t && t < previous.nextNew))
         return ComputeMoonInfo(t);
     TMoonInfo info = previous;
-    info.distance = MoonDistance(t);
-    info.age = MoonAge(t);
-    info.illuminated = MoonIlluminatedFraction(t);
+    fillMoonAt(info, t);
     return info;
 }
 
