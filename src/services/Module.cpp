@@ -3,6 +3,6 @@
 extern "C" __attribute__((visibility("default"))) const zt::ServiceModule *zt_service_module()
 {
     static const zt::ServiceModule module {
-        zt::CreateMediaSounds, zt::CreateCurlMail, zt::CreateLibsecretKeyring};
+        zt::CreateMediaSounds, zt::CreateCurlMail, zt::CreateLibsecretKeyring, zt::CreateAtModemLines};
     return &module;
 }
