@@ -20,8 +20,9 @@ struct ServiceModule {
     LineService *(*createAtModemLines)(std::function<QList<SerialPortEntry>()> ports);
 };
 
-// The function the module exports, returning its table.
-#define ZT_SERVICE_MODULE_ENTRY "zt_service_module"
+// The function the module exports, returning its table. Its name changes with the table, so that
+// a module built for another table (an older install) is not loaded rather than misread.
+#define ZT_SERVICE_MODULE_ENTRY "zt_service_module_2"
 using ServiceModuleEntry = const ServiceModule *(*)();
 
 // The module's file name: looked for beside the running program, then where an install puts it.
