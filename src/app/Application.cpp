@@ -30,7 +30,6 @@
 #include "platform/FileSave.h"
 #include "platform/SecretStore.h"
 #include "platform/SleepWatch.h"
-#include "platform/TelephoneLine.h"
 #include "platform/Telephony.h"
 #include "platform/Termination.h"
 #include "platform/WindowManager.h"
@@ -41,9 +40,7 @@
 #include "scheduler/ui/EventDetails.h"
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
-#include "telephony/ModemSettings.h"
-#include "telephony/TAPILine.h"
-#include "telephony/ui/DialingWindow.h"
+#include "telephony/ui/OnDemandTelephony.h"
 #include "timesync/TimeSync.h"
 #include "tools/ui/DatesDiffWindow.h"
 #include "tools/ui/StopWatchWindow.h"
@@ -130,9 +127,7 @@ TApplication::~TApplication()
     setNotifier(nullptr);
     m_toDoAlarms.reset();
     setTelephony(nullptr);
-    m_line.reset();
-    m_lineWindows.reset();
-    m_lineService.reset();
+    m_telephony.reset();
     m_scheduler.reset();
     SaveLastTick(); // so the next start knows from when reminders may have been missed
     m_executor.reset();
@@ -292,20 +287,8 @@ void TApplication::loadData()
 
 void TApplication::createTelephoneLine()
 {
-    m_lineService = CreateSystemLineService();
-    m_lineService->settings
-        = [](const QString &port) { return ReadModemSettings(Options().SettingsFile, port); };
-    m_lineWindows = std::make_unique<TLineWindows>(Options().SettingsFile);
-    try {
-        m_line = std::make_unique<TTAPILine>(*m_lineService, *m_lineWindows);
-    } catch (const Error &e) {
-        // Without a line the dial-up action reports that none was selected.
-        ReportError(e.message());
-        return;
-    }
-    TTAPILine *line = m_line.get();
-    m_lineWindows->dialing().onHangUp = [line] { line->HangUp(); };
-    setTelephony(line);
+    m_telephony = std::make_unique<TOnDemandTelephony>(Options().SettingsFile);
+    setTelephony(m_telephony.get());
 }
 
 void TApplication::readBirthdays()

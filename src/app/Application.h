@@ -12,9 +12,7 @@
 namespace zt {
 
 class ErrorGathering;
-class LineService;
-class TLineWindows;
-class TTAPILine;
+class TOnDemandTelephony;
 class SecretStore;
 class TActionExecutor;
 class TDM;
@@ -73,10 +71,8 @@ private:
     std::unique_ptr<TActionExecutor> m_executor;
     std::unique_ptr<TScheduler> m_scheduler;
     std::unique_ptr<TToDoAlarms> m_toDoAlarms;
-    // The telephone line the dial-up action and the event editor use.
-    std::unique_ptr<LineService> m_lineService;
-    std::unique_ptr<TLineWindows> m_lineWindows;
-    std::unique_ptr<TTAPILine> m_line;
+    // The telephone line the dial-up action and the event editor use, made on their first use.
+    std::unique_ptr<TOnDemandTelephony> m_telephony;
     // The start-up's reading of the contacts file, beside the clock.
     std::unique_ptr<QThread> m_birthdayReader;
     BirthdayReading m_birthdays;

@@ -1,8 +1,8 @@
 #include "cli/Command.h"
 #include "core/DataFolder.h"
 #include "core/Options.h"
-#include "platform/AtModemLines.h"
 #include "platform/Error.h"
+#include "platform/ServiceModule.h"
 #include "telephony/ModemSettings.h"
 #include "telephony/TAPILine.h"
 
@@ -43,8 +43,9 @@ int lines(QStringList args)
     std::unique_ptr<LineService> service;
     if (ports.isEmpty())
         service = CreateSystemLineService();
-    else
-        service = std::make_unique<AtModemLines>([ports] { return ports; });
+    else if (!(service = LoadAtModemLines([ports] { return ports; })))
+        return fail(QStringLiteral("serial modems are not available without %1")
+                        .arg(QString::fromLatin1(kServiceModuleFile)));
     service->settings = [config](const QString &key) { return ReadModemSettings(config, key); };
     ConsoleLineUi ui;
     try {

@@ -38,7 +38,7 @@ const ServiceModule *load()
         tried << path + QStringLiteral(": no entry point");
         ::dlclose(handle);
     }
-    qWarning("zentick: sounds, mail and the keyring are not available: %s",
+    qWarning("zentick: sounds, mail, the keyring and serial modems are not available: %s",
         qPrintable(tried.isEmpty()
                 ? QStringLiteral("%1 was not found").arg(QString::fromLatin1(kServiceModuleFile))
                 : tried.join(QStringLiteral("; "))));

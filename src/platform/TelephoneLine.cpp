@@ -1,7 +1,7 @@
 #include "platform/TelephoneLine.h"
 
-#include "platform/AtModemLines.h"
 #include "platform/ModemManagerLines.h"
+#include "platform/ServiceModule.h"
 
 #include <vector>
 
@@ -71,10 +71,17 @@ private:
 
 } // namespace
 
+std::unique_ptr<LineService> LoadAtModemLines(std::function<QList<SerialPortEntry>()> ports)
+{
+    const ServiceModule *services = Services();
+    return std::unique_ptr<LineService>(services ? services->createAtModemLines(std::move(ports)) : nullptr);
+}
+
 std::unique_ptr<LineService> CreateSystemLineService()
 {
     auto lines = std::make_unique<ChainedLines>();
-    lines->add(std::make_unique<AtModemLines>());
+    if (auto modems = LoadAtModemLines())
+        lines->add(std::move(modems));
     lines->add(std::make_unique<ModemManagerLines>());
     return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -93,7 +94,18 @@ protected:
     LineSettings settingsFor(const QString &key) const { return settings ? settings(key) : LineSettings {}; }
 };
 
-// Serial AT modems first, then ModemManager's voice modems.
+// A serial port that may hold an AT modem: the device's path or name and what to call it.
+struct SerialPortEntry {
+    QString port; // "ttyUSB0", or a path such as "/dev/pts/3"
+    QString name;
+};
+
+// The serial AT modems on the given ports (unset: the serial ports the system lists), from the
+// service module; nullptr when it cannot be loaded.
+std::unique_ptr<LineService> LoadAtModemLines(std::function<QList<SerialPortEntry>()> ports = {});
+
+// Serial AT modems first, then ModemManager's voice modems. Without the service module only
+// ModemManager's.
 std::unique_ptr<LineService> CreateSystemLineService();
 
 } // namespace zt

@@ -35,5 +35,6 @@ private:
 SoundPlayer *CreateMediaSounds();
 MailSender *CreateCurlMail();
 SecretStore *CreateLibsecretKeyring(const QString &folder);
+LineService *CreateAtModemLines(std::function<QList<SerialPortEntry>()> ports);
 
 } // namespace zt

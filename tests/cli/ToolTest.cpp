@@ -252,6 +252,28 @@ TEST_F(ZentickTool, ACopyWithoutTheFullToolRunsItsOwnCommandsAndNamesWhatIsMissi
     }
 }
 
+// The serial modems come from the service module beside the full tool: a copy without it says
+// so, with the loader's warning, and lists nothing.
+TEST_F(ZentickTool, LinesWithoutTheServiceModuleNameWhatIsMissing)
+{
+    if (QFile::exists(QStringLiteral(ZT_SERVICES_DIR "/zentick-services.so")))
+        GTEST_SKIP() << "an installed service module would be loaded";
+    const QString alone = data.file(QStringLiteral("alone"));
+    ASSERT_TRUE(QDir().mkpath(alone));
+    const QString copy = alone + QStringLiteral("/zentick-tool-full");
+    ASSERT_TRUE(QFile::copy(toolPath() + QStringLiteral("-full"), copy));
+    const Outcome r = runTool({QStringLiteral("lines"), QStringLiteral("--dir"), data.path(),
+                                  QStringLiteral("--port"), QStringLiteral("/dev/null")},
+        data.path(), {}, copy);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("serial modems are not available: zentick-services.so was not found")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("serial modems are not available without zentick-services.so")))
+        << r.err.toStdString();
+}
+
 // A new subcommand needs its row above: every one that --help lists is in the table. The help
 // stands in for a manual page, so each subcommand comes with what it does and prints, and the
 // data folder, the exit codes and the environment are told.

@@ -1,7 +1,7 @@
 // The telephone line over a serial AT modem: a fake modem on a pseudo-terminal answers.
 #include "LineFakes.h"
-#include "platform/AtModemLines.h"
 #include "platform/Error.h"
+#include "services/AtModemLines.h"
 #include "support/App.h"
 #include "support/FakeModem.h"
 

@@ -2,10 +2,76 @@
 
 #include <utility>
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace zt {
+
+namespace {
+
+// A small clock face drawn at the size asked for when it is shown: the program keeps several
+// colourings of it for the tray, and pictures of every size made in advance would only take
+// memory.
+class ClockFaceIconEngine final : public QIconEngine {
+public:
+    ClockFaceIconEngine(const QColor &face, const QColor &hands)
+        : m_face(face)
+        , m_hands(hands)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap pm = pixmap(rect.size(), mode, state);
+        QRect square(QPoint(), pm.size());
+        square.moveCenter(rect.center());
+        painter->drawPixmap(square, pm);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        QPixmap pm(side, side);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            const qreal m = side / 16.0;
+            p.setPen(QPen(m_hands, m));
+            p.setBrush(m_face);
+            p.drawEllipse(QRectF(m, m, side - 2 * m, side - 2 * m));
+            const QPointF c(side / 2.0, side / 2.0);
+            p.setPen(QPen(m_hands, 1.5 * m, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(c, c + QPointF(0, -side * 0.32));
+            p.drawLine(c, c + QPointF(side * 0.22, 0));
+        }
+        // A disabled or selected icon looks as the style makes any other one look.
+        if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            return QApplication::style()->generatedIconPixmap(mode, pm, &option);
+        }
+        return pm;
+    }
+
+    // The sizes a tray is offered, as the pictures drawn in advance used to be.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48)};
+    }
+
+    QIconEngine *clone() const override { return new ClockFaceIconEngine(m_face, m_hands); }
+    QString key() const override { return QStringLiteral("zt-clock-face"); }
+
+private:
+    QColor m_face, m_hands;
+};
+
+} // namespace
 
 TrayIcon::TrayIcon(QObject *parent)
     : QObject(parent)
@@ -113,23 +179,7 @@ void TrayIcon::notify(const QString &title, const QString &text, int seconds)
 
 QIcon TrayIcon::builtInIcon(const QColor &face, const QColor &hands)
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal m = size / 16.0;
-        p.setPen(QPen(hands, m));
-        p.setBrush(face);
-        p.drawEllipse(QRectF(m, m, size - 2 * m, size - 2 * m));
-        const QPointF c(size / 2.0, size / 2.0);
-        p.setPen(QPen(hands, 1.5 * m, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(c, c + QPointF(0, -size * 0.32));
-        p.drawLine(c, c + QPointF(size * 0.22, 0));
-        icon.addPixmap(pm);
-    }
-    return icon;
+    return QIcon(new ClockFaceIconEngine(face, hands));
 }
 
 } // namespace zt

@@ -133,25 +133,40 @@ TfrmConnectionsConfig::TfrmConnectionsConfig(
 TLineWindows::TLineWindows(QString configFile)
     : runDialog([](QDialog &d) { d.exec(); })
     , m_file(std::move(configFile))
-    , m_dialing(std::make_unique<TformDialing>())
 {
 }
 
 TLineWindows::~TLineWindows() = default;
 
+TformDialing &TLineWindows::dialing()
+{
+    if (!m_dialing) {
+        m_dialing = std::make_unique<TformDialing>();
+        m_dialing->ModemName->setText(m_modemName);
+        m_dialing->onHangUp = [this] {
+            if (onHangUp)
+                onHangUp();
+        };
+    }
+    return *m_dialing;
+}
+
 void TLineWindows::showDialing()
 {
-    m_dialing->showCentred();
+    dialing().showCentred();
 }
 
 void TLineWindows::hideDialing()
 {
-    m_dialing->hide();
+    if (m_dialing)
+        m_dialing->hide();
 }
 
 void TLineWindows::setModemName(const QString &name)
 {
-    m_dialing->ModemName->setText(name);
+    m_modemName = name;
+    if (m_dialing)
+        m_dialing->ModemName->setText(name);
 }
 
 void TLineWindows::message(const QString &text)

@@ -63,7 +63,8 @@ public:
     QPushButton *cmdClose;
 };
 
-// The telephone line's windows: the dialing window, message boxes and the two dialogs.
+// The telephone line's windows: the dialing window, message boxes and the two dialogs. The
+// dialing window is made when a call first needs it: its pictures load the image plugins.
 class TLineWindows final : public LineUi {
 public:
     explicit TLineWindows(QString configFile);
@@ -76,12 +77,16 @@ public:
     void configDialog(const QString &settingsKey, const QString &deviceName) override;
     void translateDialog(const QString &deviceName, const QString &number, const QString &dialled) override;
 
-    TformDialing &dialing() { return *m_dialing; }
+    // The dialing window, made on the first call.
+    TformDialing &dialing();
+    // The dialing window's "Hang up".
+    std::function<void()> onHangUp;
     // Runs each settings dialog; modally unless a test answers it.
     std::function<void(QDialog &)> runDialog;
 
 private:
     QString m_file;
+    QString m_modemName;
     std::unique_ptr<TformDialing> m_dialing;
 };
 

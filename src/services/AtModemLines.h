@@ -7,16 +7,11 @@
 
 namespace zt {
 
-// A serial port that may hold an AT modem: the device's path or name and what to call it.
-struct SerialPortEntry {
-    QString port; // "ttyUSB0", or a path such as "/dev/pts/3"
-    QString name;
-};
-
 // Modems that speak AT commands on a serial port (classic data modems, USB modems with a tty).
 // A device answers when it replies OK to "AT"; it can place calls when it takes ATX3 (busy and
 // dial-tone detection). ATD dials, ATA answers a RING, ATH hangs up (after the +++ escape when
-// the call carries data). The port is open only while its line is.
+// the call carries data). The port is open only while its line is. Built into the service
+// module, so that Qt Serial Port and libudev are loaded only when a line is first needed.
 class AtModemLines final : public LineService {
 public:
     // The ports to offer; unset: the serial ports the system lists.

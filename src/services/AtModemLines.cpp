@@ -1,4 +1,5 @@
-#include "platform/AtModemLines.h"
+#include "services/AtModemLines.h"
+#include "services/Services.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -411,6 +412,11 @@ QByteArray AtModemLines::DialDigits(const QString &number)
             break;
     }
     return digits;
+}
+
+LineService *CreateAtModemLines(std::function<QList<SerialPortEntry>()> ports)
+{
+    return new AtModemLines(std::move(ports));
 }
 
 } // namespace zt
