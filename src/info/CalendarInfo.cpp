@@ -411,7 +411,7 @@ QRect TTavrelCalendarInfo::drawHeadBand(
             m_shaped.line(pieces.at(i).text, p)
                 .draw(p, QRect(used.at(i).topLeft(), QSize(m_size.width() * 4, band.height())));
         }
-        redrawBorderNear(p, x);
+        redrawBorderNear(p, band, x);
     }
     p.restore();
     return dirty;
@@ -431,7 +431,7 @@ QRect TTavrelCalendarInfo::drawMoonBand(QPainter &p, int line, const QString &va
     const QRect r(m_size.width() / 3, band.top(), m_size.width(), band.height());
     const ShapedLine &shaped = m_shaped.line(value, p, false);
     shaped.draw(p, r);
-    redrawBorderNear(p, r.left() + shaped.usedRect(r).width());
+    redrawBorderNear(p, band, r.left() + shaped.usedRect(r).width());
     p.restore();
     return dirty;
 }
@@ -439,13 +439,18 @@ QRect TTavrelCalendarInfo::drawMoonBand(QPainter &p, int line, const QString &va
 // A band is restored from the still picture, border included; the border is drawn again only
 // where the text may have reached it. Text starts well inside the left border; glyphs stand out
 // of their advance by a fraction of the line height at most.
-void TTavrelCalendarInfo::redrawBorderNear(QPainter &p, int textRight)
+// Within a band the border is its two vertical lines on each side, as the still picture holds them.
+void TTavrelCalendarInfo::redrawBorderNear(QPainter &p, const QRect &band, int textRight)
 {
     if (!BorderShow)
         return;
     const int reach = lineHeight() / 4 + 1;
-    if (8 - reach <= 3 || textRight + reach >= m_size.width() - 3)
-        drawBorder(p);
+    if (8 - reach <= 3 || textRight + reach >= m_size.width() - 3) {
+        for (const int x : {0, 2, m_size.width() - 3, m_size.width() - 1}) {
+            const QRect column(x, band.top(), 1, band.height());
+            p.drawImage(column, m_still, column);
+        }
+    }
 }
 
 void TTavrelCalendarInfo::drawDividers(QPainter &p) const

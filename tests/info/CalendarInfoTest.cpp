@@ -161,6 +161,18 @@ TEST_F(InfoFixture, PaintsBorderDividersAndCalendar)
     info.setShowDevLines(false);
     info.Redraw();
     EXPECT_EQ(info.bitmap().pixel(4, info.headHeight()), white);
+
+    // A head line running past the right edge stays under the border, also when only it changed.
+    info.HeadText[1] = QStringLiteral("|#000000") + QString(80, QLatin1Char('W')) + QStringLiteral("|");
+    for (int second = 0; second < 2; ++second) {
+        info.HeadText[1] += QStringLiteral("W");
+        info.Redraw();
+        const int y = info.lineHeight() + 4 + info.lineHeight() / 2, w = img.width();
+        EXPECT_EQ(info.bitmap().pixel(w - 1, y), teal);
+        EXPECT_EQ(info.bitmap().pixel(w - 3, y), blue);
+        EXPECT_EQ(info.bitmap().pixel(0, y), teal);
+        EXPECT_EQ(info.bitmap().pixel(2, y), blue);
+    }
 }
 
 // From second to second only the lines whose text changed are painted again, and the picture
