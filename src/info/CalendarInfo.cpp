@@ -124,19 +124,37 @@ QList<THeadPiece> CutHeadLine(const QString &line, TColor fontColor)
 
 QList<THeadPiece> FillHeadLine(const QList<THeadPiece> &cut, const QDateTime &now, const THeadValues &values)
 {
+    const QString winver = QStringLiteral("{WINVER}"), cpuSpeed = QStringLiteral("{CPUSPEED}"),
+                  cpuUsage = QStringLiteral("{CPUUSAGE}");
+    const auto speedText = [&] {
+        return values.cpuMhz < 0 ? QStringLiteral("CPU speed: ... MHz")
+                                 : QString::asprintf("CPU speed: %.2f MHz", values.cpuMhz);
+    };
+    const auto usageText = [&] {
+        const double usage = values.cpuUsage ? values.cpuUsage() : 0.0;
+        return QString::asprintf("CPU usage: %5.2f%%", usage * 100);
+    };
     QList<THeadPiece> pieces = cut;
     for (THeadPiece &p : pieces) {
         QString &piece = p.text;
+        // A piece that is one placeholder is its value: quoted and formatted, it would come out
+        // the same.
+        if (piece == winver) {
+            piece = values.version;
+            continue;
+        }
+        if (piece == cpuSpeed) {
+            piece = speedText();
+            continue;
+        }
+        if (piece == cpuUsage) {
+            piece = usageText();
+            continue;
+        }
         if (piece.contains(QLatin1Char('{'))) { // a placeholder may be in it
-            replaceFirst(piece, QStringLiteral("{WINVER}"), [&] { return quoted(values.version); });
-            replaceFirst(piece, QStringLiteral("{CPUSPEED}"), [&] {
-                return quoted(values.cpuMhz < 0 ? QStringLiteral("CPU speed: ... MHz")
-                                                : QString::asprintf("CPU speed: %.2f MHz", values.cpuMhz));
-            });
-            replaceFirst(piece, QStringLiteral("{CPUUSAGE}"), [&] {
-                const double usage = values.cpuUsage ? values.cpuUsage() : 0.0;
-                return quoted(QString::asprintf("CPU usage: %5.2f%%", usage * 100));
-            });
+            replaceFirst(piece, winver, [&] { return quoted(values.version); });
+            replaceFirst(piece, cpuSpeed, [&] { return quoted(speedText()); });
+            replaceFirst(piece, cpuUsage, [&] { return quoted(usageText()); });
         }
         if (!piece.trimmed().isEmpty())
             piece = FormatDateTime(piece, now, QLocale());

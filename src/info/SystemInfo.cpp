@@ -121,10 +121,22 @@ void TCpuUsageSampler::CollectCpuUsage()
     if (!ok)
         throw Error(QStringLiteral("Unable to read performance data"));
     QVector<quint64> idle, total;
-    for (const QByteArray &line : stat.split('\n')) {
+    // The processor lines come first; the long interrupt lines after them are never cut up.
+    qsizetype from = 0;
+    while (from < stat.size()) {
+        qsizetype end = stat.indexOf('\n', from);
+        if (end < 0)
+            end = stat.size();
+        const QByteArray line = stat.mid(from, end - from);
+        from = end + 1;
+        if (!line.startsWith("cpu")) {
+            if (!idle.isEmpty())
+                break;
+            continue;
+        }
         // "cpuN user nice system idle iowait irq softirq steal guest guest_nice"; the guest
         // times are already part of user and nice.
-        if (line.size() < 4 || !line.startsWith("cpu") || !std::isdigit(static_cast<unsigned char>(line[3])))
+        if (line.size() < 4 || !std::isdigit(static_cast<unsigned char>(line[3])))
             continue;
         const QList<QByteArray> f = line.simplified().split(' ');
         quint64 sum = 0, idleSum = 0;
