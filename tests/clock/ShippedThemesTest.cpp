@@ -163,6 +163,15 @@ TEST(ShippedThemes, DefaultTextIsLegibleOnItsGround)
     EXPECT_GE(worst, 4.5);
 }
 
+// A clock with a shipped theme that paints only when told.
+void setUpStill(TTavrelGrfxClock &clock, const TThemeValues &values, bool smooth)
+{
+    clock.timer().stop();
+    ApplyThemeValues(values, clock);
+    clock.setAntialiased(smooth);
+    clock.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
 // The digital face keeps the last paint and draws again only the columns of the segments whose
 // text changed: at every moment it matches a face drawn whole, and it changed only within the
 // rectangle it reports.
@@ -178,12 +187,8 @@ TEST(ShippedThemes, DigitalFaceRepaintedInPartMatchesAWholeRedraw)
             SCOPED_TRACE(testing::Message() << t.name << (smooth ? " smooth" : " stepped"));
             const TThemeValues values = shippedValues(t.name);
             TTavrelGrfxClock kept, whole;
-            for (TTavrelGrfxClock *c : {&kept, &whole}) {
-                c->timer().stop();
-                ApplyThemeValues(values, *c);
-                c->setAntialiased(smooth);
-                c->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-            }
+            for (TTavrelGrfxClock *c : {&kept, &whole})
+                setUpStill(*c, values, smooth);
             // `whole` paints in full every time: a change of an effect colour it does not use
             // keeps it from building on its last paint, and keeps its size history that of `kept`.
             TTavrelGrfxClockText &look = whole.Text();
@@ -240,11 +245,8 @@ TEST(ShippedThemes, AnalogFaceOverItsKeptDialMatchesAWholeRedraw)
             SCOPED_TRACE(testing::Message() << t.name << (smooth ? " smooth" : " stepped"));
             const TThemeValues values = shippedValues(t.name);
             TTavrelGrfxClock kept, whole;
-            for (TTavrelGrfxClock *c : {&kept, &whole}) {
-                c->timer().stop();
-                ApplyThemeValues(values, *c);
-                c->setAntialiased(smooth);
-            }
+            for (TTavrelGrfxClock *c : {&kept, &whole})
+                setUpStill(*c, values, smooth);
             QImage previous;
             for (const QTime &time : times) {
                 SCOPED_TRACE(time.toString().toStdString());
