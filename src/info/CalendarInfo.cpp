@@ -454,10 +454,10 @@ QRect TTavrelCalendarInfo::drawMoonBand(QPainter &p, int line, const QString &va
     return dirty;
 }
 
-// A band is restored from the still picture, border included; the border is drawn again only
-// where the text may have reached it. Text starts well inside the left border; glyphs stand out
-// of their advance by a fraction of the line height at most.
-// Within a band the border is its two vertical lines on each side, as the still picture holds them.
+// A band is restored from the still picture, border included; the border is put back only where
+// the text may have reached it -- within a band, its two vertical lines on each side, copied from
+// the still picture. Text starts well inside the left border; glyphs stand out of their advance
+// by a fraction of the line height at most.
 void TTavrelCalendarInfo::redrawBorderNear(QPainter &p, const QRect &band, int textRight)
 {
     if (!BorderShow)
