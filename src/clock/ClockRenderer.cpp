@@ -245,7 +245,7 @@ void TTavrelGrfxClock::boundSizes()
 void TTavrelGrfxClock::PaintClock()
 {
     boundSizes();
-    if (m_splitFrom != m_cinfo || m_splitColor != m_font.color || m_splitFrom.isNull()) {
+    if (m_splitFrom != m_cinfo || m_splitColor != m_font.color) {
         m_split = SplitFormat(m_cinfo, m_font.color);
         m_splitFrom = m_cinfo;
         m_splitColor = m_font.color;

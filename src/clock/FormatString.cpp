@@ -122,7 +122,7 @@ int DigitalInkReach(const QPainter &painter, const TextEffects &effects)
         offset = std::max({offset, std::abs(effects.shadowX), std::abs(effects.shadowY)});
     if (effects.outline)
         offset = std::max(offset, std::abs(effects.outlineDistance));
-    return offset + TextHeight(painter.font(), painter.device()) / 2 + 2;
+    return offset + InkReach(TextHeight(painter.font(), painter.device()));
 }
 
 void DrawDigitalAt(QPainter &painter, const QList<QRect> &boxes, const FormatSegments &segments,

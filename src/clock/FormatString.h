@@ -82,8 +82,7 @@ QList<QRect> PlaceDigital(const QPainter &painter, const QSize &face, const Form
     ShapedLineCache *cache = nullptr);
 void DrawDigitalAt(QPainter &painter, const QList<QRect> &boxes, const FormatSegments &segments,
     const TextEffects &effects, ShapedLineCache *cache, const QRect &within = {});
-// How far a segment's ink may reach out of its box: the effects' offsets, and what glyphs stand
-// out of their advance (italics, bearings), at most half the font's line height.
+// How far a segment's ink may reach out of its box: the effects' offsets and InkReach.
 int DigitalInkReach(const QPainter &painter, const TextEffects &effects);
 
 // --- Format presets: "ztformat.dat", one complete format string per line ---

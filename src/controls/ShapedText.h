@@ -44,6 +44,13 @@ private:
     int m_advance = 0;
 };
 
+// How far a line's ink may stand out of the box drawText is given (italics, bearings, smoothing):
+// at most half a line height of the font, and two pixels more.
+inline int InkReach(int lineHeight)
+{
+    return lineHeight / 2 + 2;
+}
+
 // Shaped lines kept by their text, for one font: the static pieces of a line repainted every
 // second are shaped once, the ones that change once per value. The least recently used go when
 // the cache is full.

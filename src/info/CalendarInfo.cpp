@@ -408,7 +408,7 @@ QRect TTavrelCalendarInfo::drawHeadBand(
     }
     if (m_headPlaces.size() <= line)
         m_headPlaces.resize(line + 1);
-    const int reach = lineHeight() / 2 + 2;
+    const int reach = InkReach(lineHeight());
     QRect dirty = band;
     if (before && before->size() == pieces.size() && m_headPlaces.at(line) == used) {
         dirty = QRect();
@@ -429,7 +429,7 @@ QRect TTavrelCalendarInfo::drawHeadBand(
             m_shaped.line(pieces.at(i).text, p)
                 .draw(p, QRect(used.at(i).topLeft(), QSize(m_size.width() * 4, band.height())));
         }
-        redrawBorderNear(p, band, x);
+        restoreBorder(p, band);
     }
     p.restore();
     return dirty;
@@ -439,7 +439,7 @@ QRect TTavrelCalendarInfo::drawHeadBand(
 QRect TTavrelCalendarInfo::drawMoonBand(QPainter &p, int line, const QString &value, bool valueOnly)
 {
     const QRect band = moonBand(line);
-    const int reach = lineHeight() / 2 + 2;
+    const int reach = InkReach(lineHeight());
     const QRect dirty = valueOnly ? band.adjusted(std::max(0, m_size.width() / 3 - reach), 0, 0, 0) : band;
     p.save();
     p.setClipRect(dirty);
@@ -447,27 +447,22 @@ QRect TTavrelCalendarInfo::drawMoonBand(QPainter &p, int line, const QString &va
     p.setFont(moonFont());
     p.setPen(qc(line < 3 ? clPurple : clBlue));
     const QRect r(m_size.width() / 3, band.top(), m_size.width(), band.height());
-    const ShapedLine &shaped = m_shaped.line(value, p, false);
-    shaped.draw(p, r);
-    redrawBorderNear(p, band, r.left() + shaped.usedRect(r).width());
+    m_shaped.line(value, p, false).draw(p, r);
+    restoreBorder(p, band);
     p.restore();
     return dirty;
 }
 
-// A band is restored from the still picture, border included; the border is put back only where
-// the text may have reached it -- within a band, its two vertical lines on each side, copied from
-// the still picture. Text starts well inside the left border; glyphs stand out of their advance
-// by a fraction of the line height at most.
-void TTavrelCalendarInfo::redrawBorderNear(QPainter &p, const QRect &band, int textRight)
+// A band is restored from the still picture, border included, and text drawn over it may cover
+// the border: within a band, that is its two vertical lines on each side, put back from the
+// still picture.
+void TTavrelCalendarInfo::restoreBorder(QPainter &p, const QRect &band)
 {
     if (!BorderShow)
         return;
-    const int reach = lineHeight() / 4 + 1;
-    if (8 - reach <= 3 || textRight + reach >= m_size.width() - 3) {
-        for (const int x : {0, 2, m_size.width() - 3, m_size.width() - 1}) {
-            const QRect column(x, band.top(), 1, band.height());
-            p.drawImage(column, m_still, column);
-        }
+    for (const int x : {0, 2, m_size.width() - 3, m_size.width() - 1}) {
+        const QRect column(x, band.top(), 1, band.height());
+        p.drawImage(column, m_still, column);
     }
 }
 

@@ -171,7 +171,7 @@ private:
     QRect drawHeadBand(
         QPainter &p, int line, const QList<THeadPiece> &pieces, const QList<THeadPiece> *before = nullptr);
     QRect drawMoonBand(QPainter &p, int line, const QString &value, bool valueOnly = false);
-    void redrawBorderNear(QPainter &p, const QRect &band, int textRight);
+    void restoreBorder(QPainter &p, const QRect &band);
     QRect headBand(int line) const;
     QRect moonBand(int line) const;
     void drawDividers(QPainter &p) const;
