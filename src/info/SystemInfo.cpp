@@ -6,9 +6,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/utsname.h>
 #include <thread>
+#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
@@ -114,21 +119,77 @@ TCpuUsageSampler::TCpuUsageSampler(SystemInfoPaths paths)
 {
 }
 
+namespace {
+
+// The processor lines at the head of a /proc/stat file, read straight from it: the tooltip
+// reads it every second, and the long interrupt lines that follow are never needed. At most
+// kMaxStat bytes are read, whatever the file claims.
+constexpr qsizetype kMaxStat = 4 << 20;
+
+// Reads from the start of the open file `fd`.
+bool readProcessorLines(int fd, QByteArray &buffer)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    buffer.resize(0);
+    qsizetype scanned = 0; // the lines before this were looked at
+    bool seenCpu = false, done = false;
+    while (!done) {
+        if (buffer.capacity() - buffer.size() < 4096)
+            buffer.reserve(std::max<qsizetype>(16384, buffer.capacity() * 2));
+        const qsizetype at = buffer.size();
+        const qsizetype room = std::min(buffer.capacity(), kMaxStat) - at;
+        if (room <= 0) {
+            buffer.truncate(scanned); // too long: the whole lines only
+            break;
+        }
+        buffer.resize(at + room);
+        const ssize_t n = ::read(fd, buffer.data() + at, size_t(room));
+        buffer.resize(at + std::max<ssize_t>(n, 0));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        // Done once a whole line that is not a processor line follows the processor lines.
+        for (qsizetype end; !done && (end = buffer.indexOf('\n', scanned)) >= 0; scanned = end + 1) {
+            const bool cpu = QByteArrayView(buffer).sliced(scanned, end - scanned).startsWith("cpu");
+            done = seenCpu && !cpu;
+            seenCpu = seenCpu || cpu;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TCpuUsageSampler::~TCpuUsageSampler()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 void TCpuUsageSampler::CollectCpuUsage()
 {
-    bool ok = false;
-    const QByteArray stat = readSmallFile(m_paths.procStat, &ok);
-    if (!ok)
+    // The file stays open: the kernel writes it anew at each read from its start.
+    if (m_fd < 0)
+        m_fd = ::open(QFile::encodeName(m_paths.procStat).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0 || !readProcessorLines(m_fd, m_buffer)) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
         throw Error(QStringLiteral("Unable to read performance data"));
+    }
     QVector<quint64> idle, total;
-    // The processor lines come first; the long interrupt lines after them are never cut up.
-    qsizetype from = 0;
-    while (from < stat.size()) {
-        qsizetype end = stat.indexOf('\n', from);
-        if (end < 0)
-            end = stat.size();
-        const QByteArray line = stat.mid(from, end - from);
-        from = end + 1;
+    const char *p = m_buffer.constData();
+    const char *const end = p + m_buffer.size();
+    while (p < end) {
+        const char *eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        if (!eol)
+            eol = end;
+        const QByteArrayView line(p, eol - p);
+        p = eol == end ? end : eol + 1;
         if (!line.startsWith("cpu")) {
             if (!idle.isEmpty())
                 break;
@@ -138,10 +199,23 @@ void TCpuUsageSampler::CollectCpuUsage()
         // times are already part of user and nice.
         if (line.size() < 4 || !std::isdigit(static_cast<unsigned char>(line[3])))
             continue;
-        const QList<QByteArray> f = line.simplified().split(' ');
+        const char *q = line.data() + 3;
+        const char *const lineEnd = line.data() + line.size();
+        while (q < lineEnd && *q != ' ' && *q != '\t')
+            ++q; // the processor's number
         quint64 sum = 0, idleSum = 0;
-        for (int i = 1; i < f.size() && i <= 8; ++i) {
-            const quint64 v = f[i].toULongLong();
+        for (int i = 1; i <= 8; ++i) {
+            while (q < lineEnd && (*q == ' ' || *q == '\t'))
+                ++q;
+            if (q == lineEnd)
+                break;
+            quint64 v = 0;
+            const auto [next, ec] = std::from_chars(q, lineEnd, v);
+            q = next;
+            if (ec != std::errc() || (q < lineEnd && *q != ' ' && *q != '\t'))
+                v = 0; // a field that is not a number counts nothing
+            while (q < lineEnd && *q != ' ' && *q != '\t')
+                ++q;
             sum += v;
             if (i == 4 || i == 5)
                 idleSum += v; // idle and iowait

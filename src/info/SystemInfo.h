@@ -34,6 +34,9 @@ double MeasureCpuSpeed(const SystemInfoPaths &paths = {});
 class TCpuUsageSampler {
 public:
     explicit TCpuUsageSampler(SystemInfoPaths paths = {});
+    ~TCpuUsageSampler();
+    TCpuUsageSampler(const TCpuUsageSampler &) = delete;
+    TCpuUsageSampler &operator=(const TCpuUsageSampler &) = delete;
 
     // Takes a new sample; throws zt::Error when the counters cannot be read.
     void CollectCpuUsage();
@@ -46,6 +49,8 @@ private:
     SystemInfoPaths m_paths;
     int m_count = -1; // fixed by the first sample
     QVector<quint64> m_idle, m_prevIdle, m_total, m_prevTotal;
+    int m_fd = -1; // the counters' file, kept open: it is read every second
+    QByteArray m_buffer;
 };
 
 // The program's one sampler.

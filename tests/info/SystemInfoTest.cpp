@@ -72,6 +72,27 @@ TEST_F(SystemInfoFixture, CpuUsageFromTwoSamples)
     EXPECT_EQ(s.CpuUsage(0), 0.0);
 }
 
+// A machine with many processors: their lines run past the first block read from the file.
+TEST_F(SystemInfoFixture, CpuUsageOfManyProcessors)
+{
+    const auto sample = [this](int busy) {
+        QByteArray text = "cpu  1 2 3 4 5 6 7 8 9 10\n";
+        for (int i = 0; i < 600; ++i)
+            text += "cpu" + QByteArray::number(i) + "\t" + QByteArray::number(1000 + busy) + " 0 0 "
+                + QByteArray::number(4000 + (i == 599 ? 0 : busy)) + " 0 0 0 0 0 0\n";
+        text += "intr" + QByteArray(" 123456789").repeated(400) + "\nctxt 1\n";
+        dir.write(QStringLiteral("stat"), text);
+    };
+    sample(0);
+    TCpuUsageSampler s(paths);
+    s.CollectCpuUsage();
+    EXPECT_EQ(s.instanceCount(), 600);
+    sample(100);
+    s.CollectCpuUsage();
+    EXPECT_DOUBLE_EQ(s.CpuUsage(0), 0.5);
+    EXPECT_DOUBLE_EQ(s.CpuUsage(599), 1.0);
+}
+
 TEST_F(SystemInfoFixture, CpuUsageErrors)
 {
     TCpuUsageSampler missing(paths);
