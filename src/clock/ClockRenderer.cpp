@@ -146,18 +146,13 @@ TTavrelGrfxClock::TTavrelGrfxClock(QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &TTavrelGrfxClock::onTimer);
-    m_timer.start(msToNextTick(clock().now()));
-}
-
-int TTavrelGrfxClock::msToNextTick(const QDateTime &now)
-{
-    return msToNextSecond(now);
+    m_timer.start(msToNextSecond());
 }
 
 void TTavrelGrfxClock::onTimer()
 {
     tick();
-    m_timer.start(msToNextTick(clock().now()));
+    m_timer.start(msToNextSecond());
 }
 
 TTavrelGrfxClock::~TTavrelGrfxClock() = default;

@@ -231,8 +231,6 @@ public:
 
     // A single-shot timer, re-armed at each tick for just after the next turn of the second.
     QTimer &timer() { return m_timer; }
-    // Milliseconds from `now` until the tick that shows the next second.
-    static int msToNextTick(const QDateTime &now);
 
 public Q_SLOTS:
     // Stores the current hour, minute and second of zt::clock() and paints.

@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QSet>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -539,12 +540,24 @@ TEST_F(Renderer, ChangesThatForceANewLayout)
 TEST(RendererTimer, NextTickJustPastTheTurnOfTheSecond)
 {
     const struct {
-        int msec, interval;
-    } cases[] = {{0, 1003}, {1, 1002}, {3, 1000}, {500, 503}, {997, 6}, {999, 4}};
-    for (const auto &c : cases)
-        EXPECT_EQ(TTavrelGrfxClock::msToNextTick(QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, c.msec))),
-            c.interval)
-            << c.msec;
+        QDateTime at;
+        int interval;
+    } cases[] = {
+        {QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 0)), 1003},
+        {QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 1)), 1002},
+        {QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 3)), 1000},
+        {QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 500)), 503},
+        {QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 997)), 6},
+        {QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 999)), 4},
+        // Before the epoch the milliseconds count backwards from it.
+        {QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 250), Qt::UTC), 753},
+        {QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30, 250), QTimeZone(5 * 3600 + 45 * 60)), 753},
+    };
+    for (const auto &c : cases) {
+        test::FakeClock now(c.at);
+        EXPECT_EQ(msToNextSecond(c.at), c.interval) << c.at.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(msToNextSecond(), c.interval) << c.at.toString(Qt::ISODateWithMs).toStdString();
+    }
 }
 
 TEST(RendererTimer, ReArmedFromTheClockEveryTickWithoutDrift)

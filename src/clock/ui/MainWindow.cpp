@@ -27,6 +27,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     setWindowTitle(Options().ApplicationTitle);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The face covers the window: no background is filled under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
     resize(1, 1);
     setUsesAlpha(CompositorRunning());

@@ -37,7 +37,7 @@ TDM::TDM(QObject *parent)
     for (QTimer *t : {&tmEvents, &tmTODO}) {
         t->setSingleShot(true);
         t->setTimerType(Qt::PreciseTimer);
-        t->setInterval(msToNextSecond(clock().now()));
+        t->setInterval(msToNextSecond());
     }
     tmStartActions.setInterval(1000);
     tmSystray.setInterval(5000);
@@ -122,13 +122,13 @@ void TDM::ShowTrayAlert()
 
 void TDM::tmEventsTimer()
 {
-    tmEvents.start(msToNextSecond(clock().now()));
+    tmEvents.start(msToNextSecond());
     RunReported(onEventsTick);
 }
 
 void TDM::tmTODOTimer()
 {
-    tmTODO.start(msToNextSecond(clock().now()));
+    tmTODO.start(msToNextSecond());
     RunReported(onToDoTick);
 }
 
@@ -152,8 +152,8 @@ void TDM::tmFreeInfoFormTimer()
 void TDM::StartTimers()
 {
     tmStartActions.start();
-    tmEvents.start(msToNextSecond(clock().now()));
-    tmTODO.start(msToNextSecond(clock().now()));
+    tmEvents.start(msToNextSecond());
+    tmTODO.start(msToNextSecond());
 }
 
 void TDM::mnuCloseClick()

@@ -14,6 +14,8 @@ TfrmTavrelTooltip::TfrmTavrelTooltip(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTavrelTooltip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The picture covers the window: no background is filled under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_info.setupAsTooltip();
     m_info.setStrings(TTavrelCalendarInfoStrings::fromLanguage());
     m_info.headValues.version = WindowsVersionName();
@@ -36,7 +38,7 @@ TfrmTavrelTooltip::TfrmTavrelTooltip(QWidget *parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_timer.start(msToNextSecond(clock().now()));
+        m_timer.start(msToNextSecond());
         redraw();
     });
     connect(&m_info, &TTavrelCalendarInfo::changed, this, [this] {
@@ -76,7 +78,7 @@ void TfrmTavrelTooltip::showAt(const QPoint &pos)
 void TfrmTavrelTooltip::showEvent(QShowEvent *event)
 {
     redraw();
-    m_timer.start(msToNextSecond(clock().now()));
+    m_timer.start(msToNextSecond());
     QWidget::showEvent(event);
 }
 
