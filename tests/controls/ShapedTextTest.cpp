@@ -1,5 +1,6 @@
 #include "controls/ShapedText.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -70,10 +71,68 @@ TEST(ShapedLineCache, ShapesEachTextOnceAndKeepsWhatIsInUse)
         cache.line(kept, p);
         cache.line(QStringLiteral("12:00:%1").arg(second, 2, 10, QLatin1Char('0')), p);
     }
-    EXPECT_EQ(cache.shapedCount(), 41) << "the text shown every time stays through the evictions";
+    EXPECT_EQ(cache.shapedCount() + cache.derivedCount(), 41)
+        << "the text shown every time stays through the evictions";
     p.setFont(testFont(13));
     EXPECT_EQ(cache.line(kept, p).advance(), QFontMetrics(testFont(13), &image).horizontalAdvance(kept));
-    EXPECT_EQ(cache.shapedCount(), 42) << "a new font shapes again";
+    EXPECT_EQ(cache.shapedCount() + cache.derivedCount(), 42) << "a new font makes the line again";
+}
+
+// Texts that follow one another with new digits: made from the previous line's glyphs where the
+// font sets digits alike, shaped where it does not, and drawn as drawText draws them either way.
+TEST(ShapedLineCache, NewDigitsAsDrawTextDrawsThem)
+{
+    QFont underlined = testFont(14);
+    underlined.setUnderline(true);
+    QFont spaced = testFont(14);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    QFont bold(QStringLiteral("Lato"));
+    bold.setPixelSize(20);
+    bold.setBold(true);
+    const struct {
+        QFont font;
+        bool derived;
+    } fonts[] = {
+        {testFont(14), true}, {testFont(13, true), true}, {bold, true}, {underlined, false}, {spaced, false}};
+    const QStringList texts = {QStringLiteral("12:59:58"), QStringLiteral("12:59:59"),
+        QStringLiteral("13:00:00"), QStringLiteral("13:00:01"), QStringLiteral("CPU usage: 96.67%"),
+        QStringLiteral("CPU usage: 12.05%"), QStringLiteral("CPU usage: 3.00%"),
+        QStringLiteral("8 Days 7 Hours 23 Min 49 Sec"), QStringLiteral("8 Days 7 Hours 23 Min 50 Sec"),
+        QStringLiteral("8 Days 7 Hours 24 Min 0 Sec"), QStringLiteral("9 Days 7 Hours 24 Min 1 Sec"),
+        QStringLiteral("1st 2nd 11.11.2011"), QStringLiteral("1st 2nd 19.07.1987")};
+    const QRect box(4, 2, 300, 30);
+    for (const auto &f : fonts) {
+        SCOPED_TRACE(f.font.toString().toStdString());
+        ShapedLineCache cache;
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            QImage expected(320, 36, QImage::Format_ARGB32_Premultiplied), actual = expected;
+            expected.fill(Qt::transparent);
+            actual.fill(Qt::transparent);
+            QRect used;
+            {
+                QPainter p(&expected);
+                p.setFont(f.font);
+                p.setPen(QColor(200, 30, 60));
+                p.drawText(
+                    box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, text, &used);
+            }
+            QPainter p(&actual);
+            p.setFont(f.font);
+            p.setPen(QColor(200, 30, 60));
+            const ShapedLine &line = cache.line(text, p);
+            line.draw(p, box);
+            EXPECT_EQ(line.usedRect(box), used);
+            EXPECT_EQ(line.advance(), QFontMetrics(f.font, &actual).horizontalAdvance(text));
+            p.end();
+            EXPECT_EQ(actual, expected);
+        }
+        if (!f.derived) {
+            EXPECT_EQ(cache.derivedCount(), 0);
+        } else if (QFontInfo(f.font).family() == f.font.family()) {
+            EXPECT_EQ(cache.derivedCount(), 7) << "each text after one of the same length";
+        }
+    }
 }
 
 } // namespace
