@@ -104,7 +104,11 @@ QList<QRect> PlaceDigital(
     const QFont &font = painter.font();
     const QPaintDevice *device = painter.device();
     const int top = (face.height() - TextHeight(font, device)) / 2;
-    int left = (face.width() - TextWidth(font, device, JoinedText(segments))) / 2;
+    // Through the cache: the row of one segment is that segment, and the next second's row is
+    // made from this one's glyphs.
+    const QString joined = JoinedText(segments);
+    const int width = cache ? cache->line(joined, painter).advance() : TextWidth(font, device, joined);
+    int left = (face.width() - width) / 2;
     QList<QRect> boxes;
     boxes.reserve(segments.size());
     for (const FormatSegment &s : segments) {

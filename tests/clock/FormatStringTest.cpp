@@ -344,17 +344,23 @@ TEST(DrawDigital, CacheShapesOnlyWhatChanged)
     font.setPixelSize(14);
     p.setFont(font);
     ShapedLineCache cache;
+    // Shaped, or made from a line whose digits were different.
+    const auto made = [](const ShapedLineCache &c) { return c.shapedCount() + c.derivedCount(); };
     FormatSegments segments = {{QStringLiteral("12:00:01"), QStringLiteral("FFFFFF")},
         {QStringLiteral(" Fri"), QStringLiteral("FFFFFF")}};
     DrawDigital(p, face.size(), segments, {}, &cache);
-    EXPECT_EQ(cache.shapedCount(), 2);
+    EXPECT_EQ(made(cache), 3) << "each segment and the row they make";
     segments[0].text = QStringLiteral("12:00:02");
     DrawDigital(p, face.size(), segments, {}, &cache);
-    EXPECT_EQ(cache.shapedCount(), 3) << "only the seconds moved on";
+    EXPECT_EQ(made(cache), 5) << "only the seconds and the row moved on";
     font.setPixelSize(15);
     p.setFont(font);
     DrawDigital(p, face.size(), segments, {}, &cache);
-    EXPECT_EQ(cache.shapedCount(), 5) << "a new font shapes everything again";
+    EXPECT_EQ(made(cache), 8) << "a new font shapes everything again";
+
+    ShapedLineCache single;
+    DrawDigital(p, face.size(), {segments[0]}, {}, &single);
+    EXPECT_EQ(made(single), 1) << "one segment is the row";
 }
 
 } // namespace
