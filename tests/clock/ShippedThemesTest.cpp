@@ -173,8 +173,8 @@ void setUpStill(TTavrelGrfxClock &clock, const TThemeValues &values, bool smooth
 }
 
 // The digital face keeps the last paint and draws again only the columns of the segments whose
-// text changed: at every moment it matches a face drawn whole, and it changed only within the
-// rectangle it reports.
+// text changed: at every moment it matches a face drawn whole and one drawn by a new clock, and
+// it changed only within the rectangle it reports.
 TEST(ShippedThemes, DigitalFaceRepaintedInPartMatchesAWholeRedraw)
 {
     const QDateTime times[] = {{{2020, 2, 29}, {10, 8, 37}}, {{2020, 2, 29}, {10, 8, 38}},
@@ -195,6 +195,7 @@ TEST(ShippedThemes, DigitalFaceRepaintedInPartMatchesAWholeRedraw)
             TColor &unused = look.ShadowType != 1 ? look.ShadowColor : look.LineColor;
             ASSERT_TRUE(look.ShadowType != 1 || look.LineType != 1);
             QImage previous;
+            int againstFresh = 0;
             for (const QDateTime &at : times) {
                 SCOPED_TRACE(at.toString(Qt::ISODate).toStdString());
                 kept.paintAt(at);
@@ -202,6 +203,15 @@ TEST(ShippedThemes, DigitalFaceRepaintedInPartMatchesAWholeRedraw)
                 whole.paintAt(at);
                 ASSERT_EQ(whole.changedRect(), whole.face().rect());
                 ASSERT_EQ(kept.face(), whole.face());
+                // And a clock that never painted shapes every text: the ones set from an earlier
+                // second's glyphs look the same (where its face has not grown since).
+                TTavrelGrfxClock fresh;
+                setUpStill(fresh, values, smooth);
+                fresh.paintAt(at);
+                if (fresh.face().size() == kept.face().size()) {
+                    ++againstFresh;
+                    ASSERT_EQ(kept.face(), fresh.face());
+                }
                 if (previous.size() == kept.face().size()) {
                     for (int y = 0; y < previous.height(); ++y)
                         for (int x = 0; x < previous.width(); ++x) {
@@ -215,6 +225,7 @@ TEST(ShippedThemes, DigitalFaceRepaintedInPartMatchesAWholeRedraw)
                 }
                 previous = kept.face();
             }
+            EXPECT_GE(againstFresh, 5);
             // Only the seconds moved on: where the date follows them, a part of the face.
             kept.paintAt(QDateTime({2020, 3, 1}, {0, 0, 2}));
             if (kept.segments().size() > 2) {
