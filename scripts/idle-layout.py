@@ -6,7 +6,8 @@
 The kernel maps a touched page of the program's code with the whole 64 KB block around it, so
 code that runs only when a window opens still costs memory when it shares a block with the
 clock's ticks. This runs the clock from BUILD/bin under callgrind on a private X server, as
-bench/measure-desktop.sh starts it (the digital and the analog face, no session bus), and once
+bench/measure-desktop.sh starts it (the digital and the analog face, and the digital one with the
+mouse resting on it, which opens its information tooltip; no session bus), and once
 more in a desktop session with a tray and a session bus (tests/desktop/session.sh); each run
 covers the start and more than a minute of ticks. The function sections it ran (from the link
 map) are listed for the link, the ones every run needed first. Run it after a change to what the
@@ -25,8 +26,24 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, 'src', 'app', 'idle-text.ld')
 
-# name, theme, whether it runs in the desktop session
-RUNS = [('digital', 'default', False), ('analog', 'classic', False), ('session', 'default', True)]
+# name, theme, whether it runs in the desktop session, whether the mouse rests on the clock (its
+# information tooltip opens)
+RUNS = [('digital', 'default', False, False), ('analog', 'classic', False, False),
+        ('tooltip', 'default', False, True), ('session', 'default', True, False)]
+
+# Runs the clock ("$@") and rests the mouse on its face once it shows.
+REST_MOUSE = '''"$@" & pid=$!
+for _ in $(seq 1200); do
+  for id in $(xdotool search --onlyvisible --pid "$(pgrep -P $pid)" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
+    [ "${WIDTH:-0}" -gt 1 ] && [ "${HEIGHT:-0}" -gt 1 ] && break 2
+  done
+  sleep 0.1
+done
+sleep 2
+xdotool mousemove --window "$id" 10 8
+wait $pid
+'''
 
 
 def map_sections(path):
@@ -117,7 +134,7 @@ def executed(callgrind_out, binary):
     return ran
 
 
-def trace(build, theme, session, seconds, out):
+def trace(build, theme, session, tip, seconds, out):
     work = tempfile.mkdtemp(prefix='zt-idle-')
     try:
         app = os.path.join(work, 'app')
@@ -141,6 +158,8 @@ def trace(build, theme, session, seconds, out):
                 f'XDG_CACHE_HOME={home}/.cache', 'QT_QPA_PLATFORM=xcb']
         clock = env + ['timeout', '-s', 'TERM', str(seconds), 'valgrind', '--tool=callgrind',
                        '--dump-instr=yes', f'--callgrind-out-file={out}', os.path.join(app, 'zentick')]
+        if tip:
+            clock = ['bash', '-c', REST_MOUSE, 'rest-mouse'] + clock
         if session:
             clock = ['dbus-run-session', '--', os.path.join(ROOT, 'tests/desktop/session.sh')] + clock
         cmd = ['xvfb-run', '-a', '-s', '-screen 0 1280x1024x24 -nolisten tcp'] + clock
@@ -161,17 +180,17 @@ def main():
     for f in (binary, link_map):
         if not os.path.exists(f):
             sys.exit(f'idle-layout: {f} is missing; build zentick first')
-    for tool in ('valgrind', 'xvfb-run', 'dbus-run-session'):
+    for tool in ('valgrind', 'xvfb-run', 'xdotool', 'dbus-run-session'):
         if not shutil.which(tool):
             sys.exit(f'idle-layout: {tool} is missing')
     sections = map_sections(link_map)
     starts = [s[0] for s in sections]
     runs = {}
     with tempfile.TemporaryDirectory() as tmp:
-        for name, theme, session in RUNS:
+        for name, theme, session, tip in RUNS:
             print(f'idle-layout: tracing the {name} clock for {args.seconds} s', flush=True)
             out = os.path.join(tmp, f'{name}.callgrind')
-            trace(build, theme, session, args.seconds, out)
+            trace(build, theme, session, tip, args.seconds, out)
             ran = set()
             for a in executed(out, binary):
                 i = bisect.bisect_right(starts, a) - 1
@@ -188,9 +207,9 @@ def main():
                     key=lambda s: (-count[s], s))
     with open(OUT, 'w') as f:
         f.write('/* The code an idle clock runs (start-up and ticks), linked first so that it fills as few\n'
-                '   64 KB blocks as it can. Made by scripts/idle-layout.py from traced runs\n'
-                '   (' + ', '.join(f'{n}: {len(r)} sections' for n, r in runs.items()) + '); the sections\n'
-                '   every run needed come first. A name no longer built only costs memory. */\n'
+                '   64 KB blocks as it can. Made by scripts/idle-layout.py from traced runs, with the\n'
+                '   sections they ran: ' + ', '.join(f'{n} {len(r)}' for n, r in runs.items()) + '.\n'
+                '   The sections every run needed come first. A name no longer built only costs memory. */\n'
                 'SECTIONS\n{\n  .text.idle :\n  {\n'
                 '    *(.text.startup .text.startup.*)\n    *(.text.hot .text.hot.*)\n    *crt*.o(.text)\n')
         for s in listed:
