@@ -9,6 +9,9 @@ endif()
 add_library(zt_common INTERFACE)
 target_compile_features(zt_common INTERFACE cxx_std_20)
 target_compile_options(zt_common INTERFACE -Wall -Wextra)
+# Every function in a section of its own, so that the program's link can gather the code an idle
+# clock runs (src/app/idle-text.ld).
+target_compile_options(zt_common INTERFACE -ffunction-sections)
 target_compile_definitions(zt_common INTERFACE QT_NO_KEYWORDS)
 target_include_directories(zt_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(ZT_SANITIZE)
