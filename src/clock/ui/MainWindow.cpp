@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace zt {
 
 TfrmMain::TfrmMain(QWidget *parent)
@@ -103,14 +105,20 @@ void TfrmMain::onPainted()
 
 void TfrmMain::paintEvent(QPaintEvent *e)
 {
-    // Only the part that changed: the face is copied as it is, never scaled or converted.
-    const QRect r = e->rect();
+    // Only the part that changed: the face is copied as it is, never scaled or converted. The
+    // window's shape makes the clip a region, and Qt spreads a copy of about a hundred rows under
+    // such a clip over worker threads, which costs more in wake-ups than the copy itself: the
+    // region is copied in bands of at most 64 rows.
+    constexpr int kBand = 64;
     QPainter p(this);
-    if (m_alpha) {
+    if (m_alpha)
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(r.topLeft(), m_clock.faceWithAlpha(), r);
-    } else {
-        p.drawImage(r.topLeft(), m_clock.face(), r);
+    const QImage &face = m_alpha ? m_clock.faceWithAlpha() : m_clock.face();
+    for (const QRect &r : e->region()) {
+        for (int y = r.top(); y <= r.bottom(); y += kBand) {
+            const QRect band(r.left(), y, r.width(), std::min(kBand, r.bottom() + 1 - y));
+            p.drawImage(band.topLeft(), face, band);
+        }
     }
     if (!m_facePainted) {
         m_facePainted = true;
