@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace zt {
 namespace {
@@ -17,8 +18,35 @@ QFont testFont(int px, bool italic = false)
     return f;
 }
 
-// Each text drawn by drawText and from its shaped line into the same box: the same pixels, the
-// same bounding rectangle, and the advance QFontMetrics gives.
+// `text` drawn by drawText, and from the line `make` gives for a painter on a second picture,
+// into the same box: the same pixels, the same bounding rectangle, and the advance QFontMetrics
+// gives.
+template<typename Make>
+void expectAsDrawText(const QString &text, const QFont &font, const QRect &box, bool expandTabs, Make make)
+{
+    const int flags
+        = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | (expandTabs ? Qt::TextExpandTabs : 0);
+    QImage expected(330, 50, QImage::Format_ARGB32_Premultiplied), actual = expected;
+    expected.fill(Qt::transparent);
+    actual.fill(Qt::transparent);
+    QRect used;
+    {
+        QPainter p(&expected);
+        p.setFont(font);
+        p.setPen(QColor(200, 30, 60));
+        p.drawText(box, flags, text, &used);
+    }
+    QPainter p(&actual);
+    p.setFont(font);
+    p.setPen(QColor(200, 30, 60));
+    const ShapedLine &line = make(p);
+    line.draw(p, box);
+    EXPECT_EQ(line.usedRect(box), used);
+    EXPECT_EQ(line.advance(), QFontMetrics(font, &actual).horizontalAdvance(text));
+    p.end();
+    EXPECT_EQ(actual, expected);
+}
+
 TEST(ShapedLine, DrawsMeasuresAndBoundsAsDrawText)
 {
     const struct {
@@ -36,27 +64,11 @@ TEST(ShapedLine, DrawsMeasuresAndBoundsAsDrawText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const QString text = QString::fromUtf8(c.text);
-        const int flags
-            = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | (c.expandTabs ? Qt::TextExpandTabs : 0);
-        QImage expected(240, 50, QImage::Format_RGB32), actual = expected;
-        expected.fill(Qt::black);
-        actual.fill(Qt::black);
-        QRect used;
-        {
-            QPainter p(&expected);
-            p.setFont(c.font);
-            p.setPen(Qt::white);
-            p.drawText(c.box, flags, text, &used);
-        }
-        QPainter p(&actual);
-        p.setFont(c.font);
-        p.setPen(Qt::white);
-        const ShapedLine line(text, p, c.expandTabs);
-        line.draw(p, c.box);
-        EXPECT_EQ(line.usedRect(c.box), used);
-        EXPECT_EQ(line.advance(), QFontMetrics(c.font, &actual).horizontalAdvance(text));
-        p.end();
-        EXPECT_EQ(actual, expected);
+        std::unique_ptr<ShapedLine> line;
+        expectAsDrawText(text, c.font, c.box, c.expandTabs, [&](const QPainter &p) -> const ShapedLine & {
+            line = std::make_unique<ShapedLine>(text, p, c.expandTabs);
+            return *line;
+        });
     }
 }
 
@@ -106,26 +118,8 @@ TEST(ShapedLineCache, NewDigitsAsDrawTextDrawsThem)
         ShapedLineCache cache;
         for (const QString &text : texts) {
             SCOPED_TRACE(text.toStdString());
-            QImage expected(320, 36, QImage::Format_ARGB32_Premultiplied), actual = expected;
-            expected.fill(Qt::transparent);
-            actual.fill(Qt::transparent);
-            QRect used;
-            {
-                QPainter p(&expected);
-                p.setFont(f.font);
-                p.setPen(QColor(200, 30, 60));
-                p.drawText(
-                    box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, text, &used);
-            }
-            QPainter p(&actual);
-            p.setFont(f.font);
-            p.setPen(QColor(200, 30, 60));
-            const ShapedLine &line = cache.line(text, p);
-            line.draw(p, box);
-            EXPECT_EQ(line.usedRect(box), used);
-            EXPECT_EQ(line.advance(), QFontMetrics(f.font, &actual).horizontalAdvance(text));
-            p.end();
-            EXPECT_EQ(actual, expected);
+            expectAsDrawText(text, f.font, box, true,
+                [&](const QPainter &p) -> const ShapedLine & { return cache.line(text, p); });
         }
         if (!f.derived) {
             EXPECT_EQ(cache.derivedCount(), 0);
