@@ -34,6 +34,19 @@ struct Glyph {
     QPointF at;
 };
 
+// Lays out the layout's text as one line from the top left, as wide as the text needs.
+QTextLine layOutOneLine(QTextLayout &layout)
+{
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    return line;
+}
+
 // The glyphs of a short text laid out as ShapedLine lays out a line without tabs, in order, and
 // how far the last one overhangs the advance (it counts in the line's width).
 QList<Glyph> glyphsOf(const QString &text, const QFont &font, qreal *overhang = nullptr)
@@ -43,11 +56,7 @@ QList<Glyph> glyphsOf(const QString &text, const QFont &font, qreal *overhang = 
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
     layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
+    const QTextLine line = layOutOneLine(layout);
     if (overhang)
         *overhang = line.naturalTextWidth() - line.horizontalAdvance();
     QList<Glyph> glyphs;
@@ -129,18 +138,14 @@ ShapedLine::ShapedLine(const QString &text, const QPainter &painter, bool expand
         m_advance = 0;
         return;
     }
-    m_layout.beginLayout();
-    QTextLine l = m_layout.createLine();
+    const QTextLine l = layOutOneLine(m_layout);
     if (l.isValid()) {
-        l.setLineWidth(0x01000000);
-        l.setPosition(QPointF(0, 0));
         m_bounds = QSizeF(l.naturalTextWidth(), l.height());
         // Trailing blanks included, as QFontMetrics counts them; it measures tabs and line ends
         // its own way.
         m_advance = tabs || line != text ? QFontMetrics(m_font).horizontalAdvance(text)
                                          : qRound(l.horizontalAdvance());
     }
-    m_layout.endLayout();
 }
 
 bool ShapedLine::fits(const QString &text, const QPainter &painter, bool expandTabs) const
@@ -287,11 +292,12 @@ std::unique_ptr<ShapedLine> ShapedLineCache::fromDigits(ShapedLine &base, const 
     }
     // The last glyph's overhang counts in the line's width: a new last digit brings its own, and
     // one before trailing blanks is left to shaping.
-    const bool newLast = !changed.isEmpty() && changed.back() == text.size() - 1;
-    for (qsizetype i = text.size() - 1; !newLast && i >= 0 && text[i].isSpace(); --i) {
-        if (!changed.isEmpty() && changed.back() == i - 1)
-            return nullptr;
-    }
+    qsizetype lastInk = text.size() - 1;
+    while (lastInk > 0 && text[lastInk].isSpace())
+        --lastInk;
+    const bool newLast = !changed.isEmpty() && changed.back() == lastInk;
+    if (newLast && lastInk != text.size() - 1)
+        return nullptr;
     FontDigits &digits = digitsOf(base);
     if (!digits.alike)
         return nullptr;

@@ -13,18 +13,24 @@ Clock &clock()
 }
 
 namespace {
-constexpr int kPastTheTurn = 3;
+
+int msToNextSecondFrom(qint64 msecsSinceEpoch)
+{
+    constexpr int kPastTheTurn = 3;
+    const qint64 ms = msecsSinceEpoch % 1000; // counts backwards before the epoch
+    return 1000 - int(ms < 0 ? ms + 1000 : ms) + kPastTheTurn;
 }
+
+} // namespace
 
 int msToNextSecond(const QDateTime &now)
 {
-    return 1000 - now.time().msec() + kPastTheTurn;
+    return msToNextSecondFrom(now.toMSecsSinceEpoch());
 }
 
 int msToNextSecond()
 {
-    const qint64 ms = clock().msecsSinceEpoch() % 1000;
-    return 1000 - int(ms < 0 ? ms + 1000 : ms) + kPastTheTurn;
+    return msToNextSecondFrom(clock().msecsSinceEpoch());
 }
 
 void setClock(Clock *c)
