@@ -461,6 +461,7 @@ SECTIONS
     *(.text._ZN2zt10HexToColorERK7QString)
     *(.text._ZN2zt10ShapedLine15findDigitGlyphsEv)
     *(.text._ZN2zt10ShapedLineC2ERK7QStringRK8QPainterb)
+    *(.text._ZN2zt12_GLOBAL__N_113layOutOneLineER11QTextLayout)
     *(.text._ZN2zt12ColorFromHexERK7QString)
     *(.text._ZN2zt12PlaceDigitalERK8QPainterRK5QSizeRK5QListINS_13FormatSegmentEEPNS_15ShapedLineCacheE)
     *(.text._ZN2zt12_GLOBAL__N_18glyphsOfERK7QStringRK5QFontPd)
