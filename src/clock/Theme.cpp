@@ -1,6 +1,7 @@
 #include "clock/Theme.h"
 
 #include "clock/ClockRenderer.h"
+#include "clock/ThemeList.h"
 #include "compress/TavrelCompressor.h"
 #include "core/DataFolder.h"
 #include "core/Encodings.h"
@@ -17,6 +18,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -509,9 +511,72 @@ QString LoadThemeFile(const QString &fileName, TThemeValues &values)
     return problem.isEmpty() ? QString() : failed(problem);
 }
 
-bool SaveThemeFile(const QString &fileName, const TThemeValues &values)
+qsizetype ThemeTextSize(const TThemeValues &values)
 {
-    return TTavrelCompressor().CompressToFile(ThemeText(values), fileName, {.makeFolder = true});
+    TThemeValues bare = values;
+    bare.Picture = QImage();
+    const qsizetype rest = ThemeText(bare).size();
+    if (values.Picture.isNull())
+        return rest;
+    // The writer keeps three bytes a pixel, each row padded to whole words, after a 54-byte
+    // header; the object holds the bitmap's size and the bitmap, two hex digits a byte, broken
+    // into lines of 64 digits, each line led by "\r\n    ".
+    const qsizetype w = values.Picture.width(), h = values.Picture.height();
+    const qsizetype data = 4 + 54 + h * ((3 * w + 3) / 4 * 4);
+    const qsizetype digits = 2 * data;
+    const qsizetype lines = (digits + 63) / 64;
+    return rest + qsizetype(sizeof("  Bitmap.Data = {}\r\n") - 1) + digits + 6 * lines;
+}
+
+QString FitThemePicture(TThemeValues &values)
+{
+    if (values.Picture.isNull() || ThemeTextFits(ThemeTextSize(values)))
+        return {};
+    const QSize original = values.Picture.size();
+    TThemeValues trial = values;
+    trial.Picture = QImage(1, 1, QImage::Format_RGB32);
+    if (!ThemeTextFits(ThemeTextSize(trial)))
+        return {}; // no picture makes it fit: the save refuses it
+    // The text grows with the pixels: a first guess from the share they may take, then smaller
+    // steps until the computed size fits.
+    const double share = double(kMaxThemeTextSize - 2 - ThemeTextSize(trial))
+        / double(ThemeTextSize(values) - ThemeTextSize(trial));
+    double scale = std::sqrt(std::clamp(share, 0.0, 1.0));
+    QSize size;
+    for (;;) {
+        size = QSize(std::max(1, int(original.width() * scale)), std::max(1, int(original.height() * scale)));
+        trial.Picture = QImage(size, QImage::Format_RGB32);
+        if (ThemeTextFits(ThemeTextSize(trial)) || size == QSize(1, 1))
+            break;
+        scale *= 0.99;
+    }
+    values.Picture = values.Picture.convertToFormat(QImage::Format_RGB32)
+                         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return QStringLiteral("The picture was scaled down from %1 x %2 to %3 x %4 pixels: a theme holds at most "
+                          "%5 MB, and a larger one could not be read back.")
+        .arg(original.width())
+        .arg(original.height())
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kMaxThemeTextSize / (1024 * 1024));
+}
+
+bool SaveThemeFile(
+    const QString &fileName, const TThemeValues &values, QString *errorText, const SaveOptions &options)
+{
+    const auto tooLarge = [&] {
+        if (errorText)
+            *errorText = QStringLiteral("the theme is larger than %1 MB and could not be read back")
+                             .arg(kMaxThemeTextSize / (1024 * 1024));
+        return false;
+    };
+    // Known before the text is made: a picture too large for the theme never costs its text.
+    if (!ThemeTextFits(ThemeTextSize(values)))
+        return tooLarge();
+    const QByteArray text = ThemeText(values);
+    if (!ThemeTextFits(text.size()))
+        return tooLarge();
+    return TTavrelCompressor().CompressToFile(text, fileName, options, errorText);
 }
 
 void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock)
@@ -665,9 +730,31 @@ void LoadTheme()
     }
 }
 
-bool SaveTheme()
+TThemeSaveResult SaveTheme(const ShippedPlaces &places)
 {
-    return SaveThemeFile(ThemeFileName(Options().Theme), ThemeValues());
+    TOptions &o = Options();
+    TThemeSaveResult result;
+    QStringList notes;
+    const QString fitted = FitThemePicture(ThemeValues());
+    if (!fitted.isEmpty())
+        notes << fitted;
+    QString name = o.Theme;
+    result.file = ThemeFileName(name);
+    const QString folder = QFileInfo(result.file).path();
+    if (IsShippedThemeFile(result.file, folder, places)) {
+        name = ThemeCopyName(o.Theme, folder, QLatin1Char('.') + QFileInfo(result.file).suffix(), places);
+        result.file = ThemeFileName(name);
+    }
+    result.saved
+        = SaveThemeFile(result.file, ThemeValues(), &result.error, {.backup = true, .makeFolder = true});
+    if (result.saved && name != o.Theme) {
+        notes << QStringLiteral("The theme \"%1\" comes with the program and is kept as it is: your changes "
+                                "are saved as the theme \"%2\".")
+                     .arg(o.Theme, name);
+        o.Theme = name;
+    }
+    result.notes = notes.join(QStringLiteral("\n\n"));
+    return result;
 }
 
 void ApplyTheme(TTavrelGrfxClock &clock)

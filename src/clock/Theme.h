@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/DataFolder.h"
+#include "platform/FileSave.h"
 
 #include <QImage>
 #include <QString>
@@ -129,6 +131,12 @@ void LimitThemeValues(TThemeValues &values);
 
 // A theme's text is a few hundred kilobytes at most; larger texts are refused.
 constexpr qsizetype kMaxThemeTextSize = 8 * 1024 * 1024;
+// Whether a theme text of `size` bytes is read back: the file expands to the text and its two
+// closing zero bytes, and the expansion stops at kMaxThemeTextSize.
+constexpr bool ThemeTextFits(qsizetype size)
+{
+    return size >= 0 && size <= kMaxThemeTextSize - 2;
+}
 
 // The whole text of a theme file before compression, and its reading into `values`, which
 // ends with LimitThemeValues. A text larger than kMaxThemeTextSize changes nothing.
@@ -151,17 +159,39 @@ QString FindThemeFile(const QString &themeName);
 // when it read well. A missing, empty, undecodable or oversized file changes nothing; one cut
 // short or with a damaged value keeps the values read before the damage.
 QString LoadThemeFile(const QString &fileName, TThemeValues &values);
-// Writes a theme file, replacing it atomically; creates the folder when missing.
-bool SaveThemeFile(const QString &fileName, const TThemeValues &values);
+// The size of ThemeText(values), computed without making the text.
+qsizetype ThemeTextSize(const TThemeValues &values);
+// Scales the picture down, keeping its aspect, until the theme's text fits (ThemeTextFits).
+// Returns the words that tell the user so; empty when the picture was left as it was.
+QString FitThemePicture(TThemeValues &values);
+// Writes a theme file through the save routine, replacing it atomically; creates the folder
+// when missing, and keeps the old file as NAME.bak when `options` say so. A theme that its
+// loading would refuse is not written: false, with the reason in `errorText`.
+bool SaveThemeFile(const QString &fileName, const TThemeValues &values, QString *errorText = nullptr,
+    const SaveOptions &options = {.makeFolder = true});
 // Copies the values (through LimitThemeValues) and picture into the renderer and forces a
 // full redraw at its next paint.
 void ApplyThemeValues(const TThemeValues &values, TTavrelGrfxClock &clock);
 
+// What a save of the current theme did.
+struct TThemeSaveResult {
+    bool saved = false;
+    QString file; // the file written, or the one that could not be
+    QString error; // why it could not be written
+    // Words for the user: the picture was scaled down, or a shipped theme was saved as a copy.
+    QString notes;
+};
+
 // The same for the current theme (settings "Theme") and the program's theme values; it is
-// read through FindThemeFile and saved to ThemeFileName. What was wrong with the file is
-// reported, once a run for each trouble; the look stays as it was.
+// read through FindThemeFile. What was wrong with the file is reported, once a run for each
+// trouble; the look stays as it was.
 void LoadTheme();
-bool SaveTheme();
+// Saves into ThemeFileName, keeping what the file held as NAME.bak at its first save of the
+// run. The picture is fitted first (FitThemePicture, the theme values take the smaller one).
+// A theme the program ships is never written over: where the user's themes folder is the
+// shipped one (a portable copy), a shipped theme is saved as a copy under a new name
+// (ThemeCopyName), which becomes the current theme.
+TThemeSaveResult SaveTheme(const ShippedPlaces &places = DefaultShippedPlaces());
 void ApplyTheme(TTavrelGrfxClock &clock);
 
 } // namespace zt

@@ -39,7 +39,68 @@ void addFolder(
     }
 }
 
+// A folder as one place, whatever path leads to it.
+QString place(const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QFileInfo fi(folder);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
+QStringList shippedFolders(const ShippedPlaces &places)
+{
+    QStringList folders;
+    for (const QString &p : {places.programFolder, places.shareFolder})
+        if (!p.isEmpty())
+            folders << QDir(p).filePath(QStringLiteral("themes"));
+    return folders;
+}
+
+const QLatin1String kShippedExtension(".ztth");
+
 } // namespace
+
+const QStringList &ShippedThemeNames()
+{
+    static const QStringList names = {QStringLiteral("brass"), QStringLiteral("classic"),
+        QStringLiteral("default"), QStringLiteral("floating"), QStringLiteral("glacier"),
+        QStringLiteral("midnight"), QStringLiteral("roman"), QStringLiteral("sunset")};
+    return names;
+}
+
+bool IsShippedThemeFile(const QString &file, const QString &userFolder, const ShippedPlaces &places)
+{
+    const QFileInfo fi(file);
+    const QString folder = place(fi.path());
+    for (const QString &shipped : shippedFolders(places)) {
+        if (place(shipped) != folder)
+            continue;
+        if (place(userFolder) != folder)
+            return true;
+        const QString name = fi.fileName();
+        return name.endsWith(kShippedExtension)
+            && ShippedThemeNames().contains(name.chopped(kShippedExtension.size()));
+    }
+    return false;
+}
+
+QString ThemeCopyName(const QString &themeName, const QString &userFolder, const QString &extension,
+    const ShippedPlaces &places)
+{
+    const QList<TThemeFileEntry> listed = ListThemeFiles(userFolder, extension, places);
+    // Every name taken has a file: the search ends within one more than the files there are.
+    for (int n = 1;; ++n) {
+        const QString name
+            = themeName + (n == 1 ? QStringLiteral(" (copy)") : QStringLiteral(" (copy %1)").arg(n));
+        bool taken = QFileInfo::exists(QDir(userFolder).filePath(name + extension));
+        for (const TThemeFileEntry &t : listed)
+            taken = taken || t.name.compare(name, Qt::CaseInsensitive) == 0;
+        if (!taken)
+            return name;
+    }
+}
 
 QString ThemeSizeText(qint64 bytes)
 {
@@ -55,18 +116,17 @@ QList<TThemeFileEntry> ListThemeFiles(
 {
     std::map<QString, TThemeFileEntry> found;
     addFolder(found, userFolder, extension, false);
-    const QString user = QFileInfo(userFolder).absoluteFilePath();
-    for (const QString &place : {places.programFolder, places.shareFolder}) {
-        if (place.isEmpty())
-            continue;
-        const QString folder = QDir(place).filePath(QStringLiteral("themes"));
+    const QString user = place(userFolder);
+    for (const QString &folder : shippedFolders(places)) {
         // A portable copy keeps the user's themes where the shipped ones are.
-        if (QFileInfo(folder).absoluteFilePath() != user)
+        if (place(folder) != user)
             addFolder(found, folder, extension, true);
     }
     QList<TThemeFileEntry> list;
-    for (auto &[name, entry] : found)
+    for (auto &[name, entry] : found) {
+        entry.shipped = entry.shipped || IsShippedThemeFile(entry.file, userFolder, places);
         list << entry;
+    }
     std::stable_sort(list.begin(), list.end(), [](const TThemeFileEntry &a, const TThemeFileEntry &b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });

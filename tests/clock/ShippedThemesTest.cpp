@@ -3,6 +3,7 @@
 #include "clock/ClockRenderer.h"
 #include "clock/FormatString.h"
 #include "clock/Theme.h"
+#include "clock/ThemeList.h"
 #include "core/Options.h"
 
 #include <QDir>
@@ -68,6 +69,9 @@ TEST(ShippedThemes, TheFolderHoldsExactlyTheThemesOfTheTable)
     for (const Shipped &t : kShipped)
         names << QString::fromLatin1(t.name);
     EXPECT_EQ(files, names);
+    // The program knows them, so that it never writes over them.
+    const QStringList known = ShippedThemeNames();
+    EXPECT_EQ(QSet<QString>(known.begin(), known.end()), files);
 }
 
 TEST(ShippedThemes, EachLoadsAndPaintsAFaceOfSaneSize)

@@ -85,11 +85,14 @@ TEST(ThemeList, UserFolderHidesShippedNamesesakesAndSkipsTheRest)
             {"alpha 1 Kb shipped share/themes/alpha.ztth", "brass 1023 b shipped bin/themes/brass.ztth",
                 "Default 2 Kb own user/Default.ztth", "zeta 10 b own user/zeta.ztth"}));
 
-    // A portable copy: the user's folder is the shipped one, and its themes are the user's.
+    // A portable copy: the user's folder is the shipped one; the themes of the names the
+    // program ships are its own, the others the user's.
     const auto portable = ListThemeFiles(dir.file(QStringLiteral("bin/themes")), QStringLiteral(".ztth"),
         {dir.file(QStringLiteral("bin")), QString()});
     ASSERT_EQ(portable.size(), 2);
-    EXPECT_FALSE(portable[0].shipped);
+    EXPECT_EQ(portable[0].name, QStringLiteral("brass"));
+    EXPECT_TRUE(portable[0].shipped);
+    EXPECT_FALSE(portable[1].shipped); // "Default" is not the shipped "default"
 }
 
 TEST(FormatLine, Recolouring)
@@ -425,4 +428,43 @@ TEST_F(ThemeEditor, ApplyThatCannotSaveTellsAndStillApplies)
     EXPECT_FALSE(ThemeValues().clocktype);
     ASSERT_EQ(errors.texts.size(), 1);
     EXPECT_TRUE(errors.texts[0].contains(QLatin1String("mine.ztth"))) << errors.texts[0].toStdString();
+}
+
+// Apply tells what the save had to change: a picture too large for a theme was scaled down
+// (the editor shows the smaller one), or a shipped theme was saved as a copy (the title shows
+// its name); the program's own file stays as it was.
+TEST_F(ThemeEditor, ApplyTellsWhatTheSaveChanged)
+{
+    ThemeValues() = TThemeValues();
+    QImage large(2000, 1500, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    const QString file = data.dir().file(QStringLiteral("large.png"));
+    ASSERT_TRUE(large.save(file));
+    TTavrelThemeEditor editor;
+    editor.shippedPlaces = {data.dir().file(QStringLiteral("bin")), QString()};
+    ASSERT_TRUE(editor.loadPicture(file));
+    TMessageBox::setNextAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(editor.apply());
+    EXPECT_TRUE(TMessageBox::lastAnsweredText().contains(QLatin1String("scaled down from 2000 x 1500")))
+        << qPrintable(TMessageBox::lastAnsweredText());
+    EXPECT_LT(editor.picture().width(), 2000);
+    EXPECT_EQ(editor.picture().size(), ThemeValues().Picture.size());
+    TThemeValues saved;
+    EXPECT_EQ(LoadThemeFile(ThemeFileName(QStringLiteral("mine")), saved), QString());
+    EXPECT_EQ(saved.Picture.size(), editor.picture().size());
+
+    // A portable copy keeps its themes beside the shipped ones.
+    Options().FolderThemes = data.dir().file(QStringLiteral("bin/themes"));
+    put(data.dir(), QStringLiteral("bin/themes/default.ztth"), QByteArray());
+    ASSERT_TRUE(SaveThemeFile(data.dir().file(QStringLiteral("bin/themes/default.ztth")), TThemeValues()));
+    const QByteArray shipped = data.dir().read(QStringLiteral("bin/themes/default.ztth"));
+    Options().Theme = QStringLiteral("default");
+    TMessageBox::setNextAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(editor.apply());
+    EXPECT_TRUE(TMessageBox::lastAnsweredText().contains(QLatin1String("\"default (copy)\"")))
+        << qPrintable(TMessageBox::lastAnsweredText());
+    EXPECT_TRUE(editor.windowTitle().endsWith(QLatin1String(" : default (copy)")));
+    EXPECT_EQ(data.dir().read(QStringLiteral("bin/themes/default.ztth")), shipped);
+    EXPECT_TRUE(QFileInfo::exists(data.dir().file(QStringLiteral("bin/themes/default (copy).ztth"))));
+    EXPECT_TRUE(errors.texts.isEmpty());
 }

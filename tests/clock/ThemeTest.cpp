@@ -2,6 +2,7 @@
 #include "clock/ClockRenderer.h"
 #include "compress/TavrelCompressor.h"
 #include "core/Options.h"
+#include "platform/FileSave.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
 
@@ -384,13 +385,171 @@ TEST(ThemeFile, CurrentThemeComesFromTheSettings)
     EXPECT_EQ(ThemeFileName(o.Theme), dir.file(QStringLiteral("themes/night.ztth")));
 
     ThemeValues() = changedValues();
-    EXPECT_TRUE(SaveTheme());
+    EXPECT_TRUE(SaveTheme().saved);
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("themes/night.ztth"))));
     ThemeValues() = TThemeValues();
     LoadTheme();
     EXPECT_TRUE(ThemeValues() == changedValues());
     ThemeValues() = TThemeValues();
     o = saved;
+}
+
+TEST(ThemeFile, TheComputedTextSizeIsTheTextsSize)
+{
+    TThemeValues v = changedValues();
+    for (const QSize size :
+        {QSize(), QSize(1, 1), QSize(2, 3), QSize(7, 5), QSize(33, 17), QSize(640, 481)}) {
+        v.Picture = size.isEmpty() ? QImage() : samplePicture(size.width(), size.height());
+        EXPECT_EQ(ThemeTextSize(v), ThemeText(v).size()) << size.width() << "x" << size.height();
+    }
+}
+
+namespace {
+
+// The program's settings with their themes folder in `dir`, put back afterwards.
+struct ThemeSettings {
+    explicit ThemeSettings(const test::TempDir &dir, const char *folder = "themes")
+    {
+        TOptions &o = Options();
+        o.FolderThemes = dir.file(QString::fromLatin1(folder));
+        o.ThemeExtension = QStringLiteral(".ztth");
+        ResetSaveBackups();
+    }
+    ~ThemeSettings()
+    {
+        Options() = saved;
+        ThemeValues() = TThemeValues();
+    }
+    const TOptions saved = Options();
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A save writes only what its loading reads back: a picture too large for a theme is scaled
+// down, keeping its aspect, with a word for the user; what no scaling makes fit is refused and
+// the old file stays.
+TEST(ThemeFile, ASaveWritesOnlyWhatItsLoadingReadsBack)
+{
+    test::TempDir dir;
+    ThemeSettings settings(dir);
+    Options().Theme = QStringLiteral("pic");
+    const struct {
+        const char *what;
+        QSize picture;
+        bool hugeFont;
+        bool scaled, saved;
+    } cases[] = {
+        {"a picture that fits stays", {600, 400}, false, false, true},
+        {"a long narrow one too", {4096, 20}, false, false, true},
+        {"2000 x 1500 is scaled down", {2000, 1500}, false, true, true},
+        {"the largest picture is scaled down", {4096, 4096}, false, true, true},
+        {"a font text longer than a theme is refused", {8, 8}, true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SaveThemeFile(ThemeFileName(QStringLiteral("pic")), TThemeValues()));
+        const QByteArray before = fileBytes(ThemeFileName(QStringLiteral("pic")));
+        TThemeValues v = changedValues();
+        v.Picture = samplePicture(c.picture.width(), c.picture.height());
+        if (c.hugeFont)
+            v.txtfnt = QString(kMaxThemeTextSize, QLatin1Char('A')) + QStringLiteral("|10|clRed|");
+        ThemeValues() = v;
+
+        const TThemeSaveResult result = SaveTheme(ShippedPlaces {});
+        ASSERT_EQ(result.saved, c.saved) << qPrintable(result.error);
+        EXPECT_EQ(result.file, ThemeFileName(QStringLiteral("pic")));
+        EXPECT_EQ(Options().Theme, QStringLiteral("pic"));
+        if (!c.saved) {
+            EXPECT_TRUE(result.error.contains(QLatin1String("8 MB"))) << qPrintable(result.error);
+            EXPECT_EQ(fileBytes(result.file), before);
+            continue;
+        }
+        TThemeValues loaded;
+        EXPECT_EQ(LoadThemeFile(result.file, loaded), QString());
+        const QSize saved = ThemeValues().Picture.size();
+        EXPECT_EQ(loaded.Picture.size(), saved);
+        EXPECT_EQ(loaded.canvaswidth, v.canvaswidth);
+        EXPECT_EQ(!result.notes.isEmpty(), c.scaled) << qPrintable(result.notes);
+        if (!c.scaled) {
+            EXPECT_EQ(saved, c.picture);
+            continue;
+        }
+        EXPECT_TRUE(result.notes.contains(QStringLiteral("from %1 x %2 to %3 x %4")
+                                              .arg(c.picture.width())
+                                              .arg(c.picture.height())
+                                              .arg(saved.width())
+                                              .arg(saved.height())))
+            << qPrintable(result.notes);
+        // As large as still fits, in the picture's own proportions.
+        EXPECT_GT(ThemeText(ThemeValues()).size(), kMaxThemeTextSize * 97 / 100);
+        EXPECT_NEAR(
+            double(saved.width()) / saved.height(), double(c.picture.width()) / c.picture.height(), 0.01);
+    }
+}
+
+// The program's own themes are never written over, and a save keeps what the file held as
+// NAME.bak. Where the user's folder is the shipped one (a portable copy), an edit of a shipped
+// theme is saved as a copy under a new name, which becomes the current theme.
+TEST(ThemeFile, ShippedThemesAreNeverWrittenOverAndSavesKeepABackup)
+{
+    test::TempDir dir;
+    const ShippedPlaces places {dir.file(QStringLiteral("bin")), dir.file(QStringLiteral("share"))};
+    const QString shipped = dir.file(QStringLiteral("bin/themes/default.ztth"));
+    TThemeValues original;
+    original.bkgtype = 2;
+    ASSERT_TRUE(SaveThemeFile(shipped, original));
+    const QByteArray shippedBytes = fileBytes(shipped);
+    const struct {
+        const char *what;
+        const char *folder;
+        const char *theme;
+        const char *savedAs;
+    } cases[] = {
+        {"an install: the user's folder is elsewhere", "user", "default", "default"},
+        {"a portable copy: the user's folder is the shipped one", "bin/themes", "default", "default (copy)"},
+        {"a portable copy's theme of the user's own", "bin/themes", "Default", "Default"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ThemeSettings settings(dir, c.folder);
+        Options().Theme = QString::fromLatin1(c.theme);
+        const QString file = ThemeFileName(QString::fromLatin1(c.savedAs));
+        ThemeValues() = changedValues();
+        const TThemeSaveResult first = SaveTheme(places);
+        ASSERT_TRUE(first.saved) << qPrintable(first.error);
+        EXPECT_EQ(first.file, file);
+        EXPECT_EQ(Options().Theme, QString::fromLatin1(c.savedAs));
+        const bool copied = qstrcmp(c.theme, c.savedAs) != 0;
+        EXPECT_EQ(first.notes.contains(QLatin1String("comes with the program")), copied)
+            << qPrintable(first.notes);
+        EXPECT_EQ(fileBytes(shipped), shippedBytes);
+
+        // The next save goes to the same file and keeps the first one's as .bak.
+        ThemeValues().bkgtype = 5;
+        const TThemeSaveResult second = SaveTheme(places);
+        ASSERT_TRUE(second.saved);
+        EXPECT_EQ(second.file, file);
+        EXPECT_TRUE(second.notes.isEmpty());
+        TThemeValues loaded, backup;
+        EXPECT_EQ(LoadThemeFile(file, loaded), QString());
+        EXPECT_EQ(loaded.bkgtype, 5);
+        EXPECT_EQ(LoadThemeFile(file + QStringLiteral(".bak"), backup), QString());
+        EXPECT_TRUE(backup == changedValues());
+        EXPECT_EQ(fileBytes(shipped), shippedBytes);
+        QFile::remove(file + QStringLiteral(".bak"));
+    }
+    // Another edit of the shipped theme takes the next free name.
+    ThemeSettings settings(dir, "bin/themes");
+    Options().Theme = QStringLiteral("default");
+    ASSERT_TRUE(SaveTheme(places).saved);
+    EXPECT_EQ(Options().Theme, QStringLiteral("default (copy 2)"));
+    EXPECT_EQ(fileBytes(shipped), shippedBytes);
 }
 
 TEST(ThemeFile, TheCurrentThemesTroubleIsToldOnceARun)

@@ -214,6 +214,39 @@ TEST_F(ThemesPage, DeletingTheOnlyThemeLeavesAnEmptyListAndTheName)
     EXPECT_TRUE(applied.isEmpty());
 }
 
+// In a portable copy the user's themes lie beside the shipped ones: those stay the program's,
+// neither deleted nor written over, and an edit of one lists the copy it was saved as.
+TEST_F(ThemesPage, APortableCopysShippedThemesStay)
+{
+    Options().FolderThemes = data.dir().file(QStringLiteral("bin/themes"));
+    writeTheme(QStringLiteral("default"));
+    writeTheme(QStringLiteral("mine"));
+    const QByteArray shipped = data.dir().read(QStringLiteral("bin/themes/default.ztth"));
+    Options().Theme = QStringLiteral("default");
+    page.editTheme = [this] {
+        ThemeValues().bkgtype = 3;
+        ASSERT_TRUE(SaveTheme(page.shippedPlaces).saved);
+    };
+    page.load(Options());
+    ASSERT_EQ(page.selectedRow(), 0);
+    EXPECT_FALSE(page.cmdDelete->isEnabled());
+    TMessageBox::setNextAnswer(QMessageBox::Ok);
+    page.deleteTheme();
+    EXPECT_EQ(data.dir().read(QStringLiteral("bin/themes/default.ztth")), shipped);
+
+    Options().Theme = QStringLiteral("default");
+    page.RefreshThemeList();
+    QTest::mouseClick(page.cmdEdit, Qt::LeftButton);
+    EXPECT_EQ(data.dir().read(QStringLiteral("bin/themes/default.ztth")), shipped);
+    EXPECT_EQ(Options().Theme, QStringLiteral("default (copy)"));
+    QStringList names;
+    for (const TThemeFileEntry &t : page.themes())
+        names << t.name + (t.shipped ? QStringLiteral(" shipped") : QString());
+    EXPECT_EQ(names, QStringList({"default shipped", "default (copy)", "mine"}));
+    EXPECT_EQ(page.themes().at(page.selectedRow()).name, QStringLiteral("default (copy)"));
+    EXPECT_TRUE(page.cmdDelete->isEnabled());
+}
+
 // In the options window, a click on a theme reaches the running clock through the window's hook
 // at once, and neither Close nor Save undoes it.
 TEST_F(ThemesPage, TheOptionsWindowHandsTheClickToItsHook)

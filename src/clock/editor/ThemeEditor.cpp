@@ -703,12 +703,23 @@ bool TTavrelThemeEditor::apply()
 {
     StoreControls();
     ThemeValues() = m_values;
-    const bool saved = SaveTheme();
-    if (!saved)
-        ReportError(ThemeFileName(Options().Theme) + QStringLiteral(": the theme could not be saved"));
+    const TThemeSaveResult result = SaveTheme(shippedPlaces);
+    // The save may have scaled the picture down and given the theme a new name: the editor
+    // goes on with what was saved.
+    m_values.Picture = ThemeValues().Picture;
+    if (m_picture.size() != m_values.Picture.size()) {
+        m_picture = m_values.Picture;
+        showPicture();
+    }
+    setWindowTitle(Lang("state", "Parameters") + QStringLiteral(" : ") + Options().Theme);
+    if (!result.saved)
+        ReportError(result.file + QStringLiteral(": the theme could not be saved")
+            + (result.error.isEmpty() ? QString() : QStringLiteral(": ") + result.error));
     if (applyTheme)
         applyTheme();
-    return saved;
+    if (!result.notes.isEmpty())
+        TMessageBox::information(this, Options().ApplicationTitle, result.notes);
+    return result.saved;
 }
 
 // --- commands ---

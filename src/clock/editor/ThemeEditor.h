@@ -26,8 +26,9 @@ class TColorSwatch;
 
 // The theme editor: the current theme's values and picture on six tabs. It edits a copy of
 // the program's theme values; "Apply" (or Enter) writes them back, saves the theme file of the
-// current theme name and gives them to the clock, and the window stays open. "Close" (or
-// Escape) drops what was not applied.
+// current theme name (SaveTheme: a picture too large is scaled down, a shipped theme is saved as
+// a copy, and a message says so) and gives them to the clock, and the window stays open.
+// "Close" (or Escape) drops what was not applied.
 class TTavrelThemeEditor : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
 
     // Gives the program's theme values to the running clock; unset, Apply only saves.
     std::function<void()> applyTheme;
+    // Where the shipped themes are, which Apply never writes over.
+    ShippedPlaces shippedPlaces = DefaultShippedPlaces();
     // The dialogs the editor asks; tests answer them. The colour chooser returns clNone on
     // Cancel, the font and picture choosers nothing.
     std::function<TColor(TColor start)> chooseColour;

@@ -85,7 +85,11 @@ TfraOptions7::TfraOptions7(QWidget *parent)
 
     connect(cmdRefresh, &QToolButton::clicked, this, &TfraOptions7::RefreshThemeList);
     connect(cmdAdd, &QToolButton::clicked, this, &TfraOptions7::addTheme);
-    connect(cmdEdit, &QToolButton::clicked, this, [this] { editTheme(); });
+    connect(cmdEdit, &QToolButton::clicked, this, [this] {
+        editTheme();
+        // An edit of a shipped theme may have saved it as a copy under a new name.
+        RefreshThemeList();
+    });
     connect(cmdDelete, &QToolButton::clicked, this, &TfraOptions7::deleteTheme);
     connect(lvcThemes, &QTableWidget::itemSelectionChanged, this, [this] {
         if (!m_refreshing)
@@ -238,7 +242,9 @@ void TfraOptions7::deleteTheme()
     QString file = ThemeFileName(theme);
     if (row >= 0 && row < m_themes.size() && !m_themes[row].shipped)
         file = m_themes[row].file;
-    if (QFileInfo(file).isFile())
+    // The program's own files stay, also where they lie in the user's folder.
+    if (QFileInfo(file).isFile()
+        && !IsShippedThemeFile(file, QFileInfo(ThemeFileName(theme)).path(), shippedPlaces))
         QFile::remove(file); // a file that cannot go is listed again, without a message
     RefreshThemeList();
     if (m_themes.isEmpty())
@@ -254,6 +260,7 @@ void TfraOptions7::openEditor()
 {
     TTavrelThemeEditor editor(this);
     editor.applyTheme = applyTheme;
+    editor.shippedPlaces = shippedPlaces;
     editor.exec();
 }
 
