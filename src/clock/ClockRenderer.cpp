@@ -216,14 +216,24 @@ void TTavrelGrfxClock::paintAt(const QDateTime &moment)
     PaintClock();
 }
 
+void TTavrelGrfxClock::setLargestFace(QSize size)
+{
+    const QSize bounded(
+        std::clamp(size.width(), 1, kMaxCanvasSize), std::clamp(size.height(), 1, kMaxCanvasSize));
+    if (bounded != m_largest)
+        m_rebuild = true;
+    m_largest = bounded;
+}
+
 // The fields are public and the theme is not their only writer: whatever they hold, the face
-// stays within the largest canvas and the pixel arithmetic on them cannot overflow.
+// stays within the largest face and the pixel arithmetic on them cannot overflow. Lengths past
+// the face show nothing more and only cost time and memory.
 void TTavrelGrfxClock::boundSizes()
 {
-    constexpr int m = kMaxCanvasSize;
+    const int m = std::max(m_largest.width(), m_largest.height());
     const auto bound = [](qint32 &v, int lo, int hi) { v = std::clamp(v, lo, hi); };
-    bound(m_width, 1, m);
-    bound(m_height, 1, m);
+    bound(m_width, 1, m_largest.width());
+    bound(m_height, 1, m_largest.height());
     bound(m_border.Width, 0, m / 2);
     bound(m_border.XRound, 0, m);
     bound(m_border.YRound, 0, m);
@@ -294,7 +304,7 @@ void TTavrelGrfxClock::sizeDigitalFace()
 void TTavrelGrfxClock::resizeFace(int w, int h)
 {
     // A face (and the window showing it) has at least one pixel.
-    const QSize size(std::clamp(w, 1, kMaxCanvasSize), std::clamp(h, 1, kMaxCanvasSize));
+    const QSize size(std::clamp(w, 1, m_largest.width()), std::clamp(h, 1, m_largest.height()));
     if (m_face.size() != size || m_face.format() != faceFormat()) {
         m_face = QImage(size, faceFormat());
         ++m_baseVersion; // nothing drawn on the new face yet

@@ -185,6 +185,12 @@ public:
     const TFontSpec &Font() const { return m_font; }
     void setFont(const TFontSpec &font) { m_font = font; }
 
+    // The largest face drawn, at most kMaxCanvasSize each way: the window showing the clock
+    // sets the size of its screen, so that no theme makes it larger than the screen. Every
+    // length the renderer is given is kept within it.
+    QSize largestFace() const { return m_largest; }
+    void setLargestFace(QSize size);
+
     // Plain fields: the theme code writes them for the analog face; the digital face writes
     // its own size back.
     qint32 Width() const { return m_width; }
@@ -282,6 +288,7 @@ private:
     TFontSpec m_font;
     qint32 m_width = 1;
     qint32 m_height = 1;
+    QSize m_largest {kMaxCanvasSize, kMaxCanvasSize};
 
     QImage m_face;
     QImage m_backgroundLayer;

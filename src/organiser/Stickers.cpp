@@ -3,6 +3,7 @@
 #include "core/Encodings.h"
 #include "organiser/OrganiserFile.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,15 +35,15 @@ void readSticker(TMySticker &s, const SectionReader &r)
     }
     s.BkgColor = TColor(r.integer("StickerBkgColor", kDefaultBkgColor));
     s.BrdColor = TColor(r.integer("StickerBrdColor", kDefaultBrdColor));
-    s.DialogWidth = r.integer("StickerBoxWidth", 50);
-    s.DialogHeight = r.integer("StickerBoxHeight", 50);
+    s.DialogWidth = std::clamp(r.integer("StickerBoxWidth", 50), kMinStickerSide, kMaxStickerSide);
+    s.DialogHeight = std::clamp(r.integer("StickerBoxHeight", 50), kMinStickerSide, kMaxStickerSide);
     s.DialogTop = r.integer("StickerBoxTop", 0);
     s.DialogLeft = r.integer("StickerBoxLeft", 0);
     s.Border = r.boolean("StickerBorder", true);
     s.Alpha = r.boolean("StickerAlpha", true);
     s.Top = r.boolean("StickerTop", true);
     s.Move = r.boolean("StickerMove", false);
-    s.BrdWidth = r.integer("StickerBrdWidth", 1);
+    s.BrdWidth = std::clamp(r.integer("StickerBrdWidth", 1), 0, kMaxStickerBorder);
     s.AlpValue = r.integer("StickerAlpValue", 10);
 }
 

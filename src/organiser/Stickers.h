@@ -31,6 +31,13 @@ struct TMySticker {
     int AlpValue = 0; // transparency in percent, 0 = opaque
 };
 
+// What a sticker's size and border are kept within when they are read: no sticker is larger
+// than a large screen, nor its border wider than the editor offers. The window bounds the size
+// again to the screen it shows on.
+constexpr int kMinStickerSide = 4;
+constexpr int kMaxStickerSide = 8192;
+constexpr int kMaxStickerBorder = 256;
+
 class TMyStickers;
 
 // What the records need from their windows. The window library provides it and the program
@@ -80,6 +87,8 @@ public:
     void SaveToFile(const QString &path) const;
     // Replaces the records by the file's; a missing file gives none. Windows are not created
     // (ShowAllStickers does that). An unreadable file throws zt::Error and changes nothing.
+    // Sizes and borders are brought within kMinStickerSide..kMaxStickerSide and
+    // 0..kMaxStickerBorder.
     void LoadFromFile(const QString &path);
 
 private:

@@ -520,6 +520,51 @@ TEST_F(Renderer, FieldsBeyondTheLargestCanvasAreBoundedBeforeTheyAreDrawn)
     EXPECT_EQ(clock.face().size(), QSize(kMaxCanvasSize, 1));
 }
 
+// The window showing the clock bounds the face by its screen: no canvas, border, offset or
+// mark makes it larger, and every length is kept within it.
+TEST_F(Renderer, TheLargestFaceBoundsEverySize)
+{
+    constexpr int big = std::numeric_limits<int>::max();
+    clock.setLargestFace(QSize(800, 600));
+    const struct {
+        const char *what;
+        bool analog;
+        TBorderShape shape;
+        int border, offset;
+        QSize face;
+    } cases[] = {
+        {"an analog canvas of the largest size", true, TBorderShape::Single, 1, 0, {800, 600}},
+        {"an analog face with the widest bevel", true, TBorderShape::FrameBevel, big, 0, {800, 600}},
+        {"a digital face with the widest bevel", false, TBorderShape::FrameBevel, big, 0, {800, 600}},
+        {"a digital face with the widest offsets", false, TBorderShape::Single, 1, big, {800, 600}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.setAppearance(c.analog ? TClockAppearance::Analog : TClockAppearance::Digital);
+        clock.setWidth(kMaxCanvasSize);
+        clock.setHeight(kMaxCanvasSize);
+        border(TBorderKind::Rectangle, c.shape, c.border);
+        clock.Text().OffsetX = clock.Text().OffsetY = c.offset;
+        TTavrelGrfxClockAnalog &a = clock.AnalogClock();
+        a.ShowDots = a.ShowSeconds = true;
+        a.DotSize = a.HrsBrdWidth = a.MinBrdWidth = big;
+        gradient(gdCircle, kGreen, kBlue);
+        paint();
+        EXPECT_EQ(clock.face().size(), c.face);
+        EXPECT_LE(clock.Border().Width, 400);
+        EXPECT_LE(clock.Text().OffsetX, 800);
+        EXPECT_LE(clock.AnalogClock().DotSize, 800);
+        EXPECT_LE(clock.AnalogClock().HrsBrdWidth, 800);
+    }
+    // A larger screen lets the face grow again, up to the largest canvas.
+    clock.setLargestFace(QSize(100000, 5000));
+    EXPECT_EQ(clock.largestFace(), QSize(kMaxCanvasSize, kMaxCanvasSize));
+    clock.setLargestFace(QSize(1000, 700));
+    analog(kMaxCanvasSize, kMaxCanvasSize);
+    paint();
+    EXPECT_EQ(clock.face().size(), QSize(1000, 700));
+}
+
 TEST_F(Renderer, ChangesThatForceANewLayout)
 {
     paint();

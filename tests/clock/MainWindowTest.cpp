@@ -1,4 +1,5 @@
 #include "clock/ui/MainWindow.h"
+#include "clock/Theme.h"
 #include "clock/WindowPlacement.h"
 #include "core/Options.h"
 #include "core/ui/DataModule.h"
@@ -6,6 +7,7 @@
 #include "support/Fakes.h"
 
 #include <QBitmap>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -245,4 +247,37 @@ TEST_F(ClockWindow, SettingsGiveTheWindowItsFaceBeforeAnyTick)
     EXPECT_EQ(w.size(), face);
     const QRect work = w.screen()->availableGeometry();
     EXPECT_EQ(w.geometry().bottomRight(), work.bottomRight());
+}
+
+// The clock's window is never larger than its screen, whatever its theme holds: an analog
+// canvas of the largest size or the widest bevel around the digital face.
+TEST_F(ClockWindow, NoThemeMakesTheClockLargerThanItsScreen)
+{
+    TfrmMain w;
+    w.renderer().timer().stop();
+    const QSize screen = w.screen()->availableGeometry().size();
+    ASSERT_LT(screen.width(), kMaxCanvasSize); // the offscreen screen: 800 x 600
+    const struct {
+        const char *what;
+        const char *theme;
+    } cases[] = {
+        {"an analog canvas of 4096 x 4096", ">>>>\rclocktype=0\rcanvaswidth=4096\rcanvasheight=4096\r"},
+        {"a bevel of 2147483647", ">>>>\rbrdtype=7\rbrdwidth=2147483647\rclocktype=-1\r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TThemeValues v;
+        ReadThemeText(c.theme, v);
+        ApplyThemeValues(v, w.renderer());
+        w.ApplyInterfaceSettings();
+        EXPECT_EQ(w.size(), w.renderer().face().size());
+        EXPECT_LE(w.width(), screen.width());
+        EXPECT_LE(w.height(), screen.height());
+    }
+    // Of the whole canvas, the screen's share: the analog face fills the screen.
+    TThemeValues v;
+    ReadThemeText(">>>>\rclocktype=0\rcanvaswidth=4096\rcanvasheight=4096\r", v);
+    ApplyThemeValues(v, w.renderer());
+    w.ApplyInterfaceSettings();
+    EXPECT_EQ(w.size(), screen);
 }

@@ -11,10 +11,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace zt;
 
@@ -400,6 +402,29 @@ TEST_F(StickerWindow, ALockedStickerResizesButDoesNotMove)
     EXPECT_EQ(stickers.Items(0).DialogWidth, 135);
     EXPECT_EQ(stickers.Items(0).DialogHeight, 80);
     EXPECT_EQ(saved("Sticker0", "StickerBoxWidth"), QStringLiteral("135"));
+}
+
+// A sticker is never larger than the screen it shows on: not from its record, nor by dragging
+// its edges.
+TEST_F(StickerWindow, NoStickerIsLargerThanItsScreen)
+{
+    TfrmBoxSticker *w = show();
+    const QSize screen = w->screen()->availableGeometry().size();
+    TMySticker &s = stickers.Items(0);
+    s.DialogWidth = s.DialogHeight = std::numeric_limits<int>::max();
+    s.BrdWidth = std::numeric_limits<int>::max();
+    stickers.ShowSticker(0);
+    EXPECT_EQ(w->size(), screen);
+    EXPECT_LE(w->pMain->layout()->contentsMargins().left(), kMaxStickerBorder);
+
+    s.DialogWidth = 200;
+    s.DialogHeight = 100;
+    stickers.ShowSticker(0);
+    ASSERT_EQ(w->size(), QSize(200, 100));
+    drag(w->pMain, QPoint(100, 99), QPoint(0, 20000));
+    drag(w->pMain, QPoint(199, 50), QPoint(20000, 0));
+    EXPECT_EQ(w->size(), screen);
+    EXPECT_EQ(QSize(s.DialogWidth, s.DialogHeight), screen);
 }
 
 TEST_F(StickerWindow, AMoveEndsInsideTheDesktopAndIsStored)

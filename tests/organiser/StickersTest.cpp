@@ -167,6 +167,29 @@ TEST_F(StickerFile, MissingOrUnreadableValuesTakeTheFileDefaults)
     }
 }
 
+// No file makes a sticker larger than a large screen or its border wider than the editor offers.
+TEST_F(StickerFile, HostileSizesAreBoundedWhenRead)
+{
+    const struct {
+        const char *width, *height, *border;
+        int w, h, b;
+    } cases[] = {
+        {"2147483647", "2147483647", "2147483647", kMaxStickerSide, kMaxStickerSide, kMaxStickerBorder},
+        {"20000", "-2147483648", "-5", kMaxStickerSide, kMinStickerSide, 0},
+        {"0", "300", "256", kMinStickerSide, 300, 256},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        write(QByteArray("[Config]\r\ncount=1\r\n[Sticker0]\r\nStickerDeleted=0\r\nStickerBoxWidth=")
+            + c.width + "\r\nStickerBoxHeight=" + c.height + "\r\nStickerBrdWidth=" + c.border + "\r\n");
+        stickers.LoadFromFile(path());
+        ASSERT_EQ(stickers.Count(), 1);
+        EXPECT_EQ(stickers.Items(0).DialogWidth, c.w);
+        EXPECT_EQ(stickers.Items(0).DialogHeight, c.h);
+        EXPECT_EQ(stickers.Items(0).BrdWidth, c.b);
+    }
+}
+
 TEST_F(StickerFile, DeletedRecordsKeepTheirPlaceButLoseTheirSection)
 {
     // An old section in the deleted record's place must go too.

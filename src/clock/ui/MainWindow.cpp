@@ -33,6 +33,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
     resize(1, 1);
+    m_clock.setLargestFace(workArea().size());
     setUsesAlpha(CompositorRunning());
 
     tmTip.setInterval(1500);
@@ -143,6 +144,8 @@ void TfrmMain::ApplyInterfaceSettings()
 {
     TOptions &o = Options();
     m_clock.setCInfo(ClockFormatText(o.FormatString));
+    // No theme makes the clock larger than its screen, however large its canvas or border.
+    m_clock.setLargestFace(workArea().size());
     // The face now, not at the next tick: the window takes its real size before it is placed
     // or shown.
     m_clock.tick();

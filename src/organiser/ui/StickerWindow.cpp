@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -250,8 +252,15 @@ TMySticker *TfrmBoxSticker::record() const
 void TfrmBoxSticker::Apply(int id, const TMySticker &s)
 {
     m_id = id;
+    // Never larger than the screen it shows on, also when its edges are dragged.
+    const QPoint place(s.DialogLeft, s.DialogTop);
+    QScreen *screen = QGuiApplication::screenAt(place);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setMaximumSize(screen->availableGeometry().size().expandedTo(minimumSize()));
     resize(s.DialogWidth, s.DialogHeight);
-    move(s.DialogLeft, s.DialogTop);
+    move(place);
     KeepOnDesktop(this);
 
     TFontSpec font;
@@ -275,7 +284,7 @@ void TfrmBoxSticker::Apply(int id, const TMySticker &s)
     panel.setBorderLightColor(s.BrdColor);
     panel.setBorderView(s.Border ? tvMyBorder : tvNoBorder);
     panel.setBevelWidth(s.BrdWidth);
-    const int frame = qMax(0, s.BrdWidth);
+    const int frame = std::clamp(s.BrdWidth, 0, kMaxStickerBorder);
     pMain->layout()->setContentsMargins(frame, frame, frame, frame);
 
     setWindowOpacity(s.Alpha ? StickerOpacity(s.AlpValue) / 255.0 : 1.0);
