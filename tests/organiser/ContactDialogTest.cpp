@@ -1,8 +1,10 @@
 #include "organiser/ui/ContactDialog.h"
 #include "core/ui/MessageBoxes.h"
+#include "organiser/Birthdays.h"
 #include "organiser/Categories.h"
 #include "organiser/ContactPhoto.h"
 #include "organiser/Contacts.h"
+#include "support/FakeReminderDisplay.h"
 #include "support/Fakes.h"
 
 #include <QCheckBox>
@@ -86,11 +88,11 @@ TEST_F(ContactEditor, AgeAndDaysToTheNextBirthday)
     d.Birthday->setChecked(true);
     d.BirthdayDate->setDate(QDate(1990, 5, 10));
     EXPECT_EQ(d.cAge->text(), QStringLiteral("34"));
-    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("1")) << "calendar days, not the hours left";
     clock.set(QDateTime(QDate(2025, 5, 10), QTime(12, 0)));
     d.UpdateBirthdayPanel();
     EXPECT_EQ(d.cAge->text(), QStringLiteral("35"));
-    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("364"));
+    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("today"));
     // Completed years by the calendar, the day before the birthday.
     clock.set(QDateTime(QDate(2024, 6, 14), QTime(12, 0)));
     d.BirthdayDate->setDate(QDate(1990, 6, 15));
@@ -99,7 +101,44 @@ TEST_F(ContactEditor, AgeAndDaysToTheNextBirthday)
     clock.set(QDateTime(QDate(2023, 2, 28), QTime(12, 0)));
     d.UpdateBirthdayPanel();
     EXPECT_EQ(d.cAge->text(), QStringLiteral("30"));
-    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("1"));
+}
+
+// The contact editor and the Birthdays list count the days to a birthday the same way, at
+// any time of the day.
+TEST_F(ContactEditor, EditorAndBirthdaysListGiveTheSameDays)
+{
+    struct Case {
+        QDate born;
+        QDateTime now;
+        const char *days;
+    };
+    const Case cases[] = {
+        {{1990, 12, 20}, {{2024, 12, 18}, {18, 0}}, "2"},
+        {{1990, 12, 20}, {{2024, 12, 20}, {23, 59}}, "today"},
+        {{1990, 1, 1}, {{2024, 12, 31}, {12, 0}}, "1"},
+        {{1992, 2, 29}, {{2023, 2, 28}, {9, 0}}, "1"},
+        {{1992, 2, 29}, {{2024, 2, 29}, {9, 0}}, "today"},
+    };
+    for (const Case &k : cases) {
+        clock.set(k.now);
+        TMyContact one;
+        TMyContactItem &c = one.Add();
+        c.LastName = QStringLiteral("Doe");
+        c.Birthday = true;
+        c.BirthdayDate = EncodeDateTime(k.born);
+        one.SaveToFile(path());
+        TfrmTavrelContactDetails d(categories, one, path());
+        d.setEditMode(one.IDOf(0), 0);
+
+        test::FakeReminderDisplay display;
+        ShowBirthdays(display, [](const QString &, const QString &) {});
+        ASSERT_EQ(display.lists.size(), 1u);
+        ASSERT_EQ(display.lists[0].rows.size(), 1u);
+        const std::string at = k.now.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(d.cDaysLeft->text(), QString::fromLatin1(k.days)) << at;
+        EXPECT_EQ(display.lists[0].rows[0].value, QString::fromLatin1(k.days)) << at;
+    }
 }
 
 TEST_F(ContactEditor, UntickingBirthdayHidesThePanelAndKeepsTheDate)

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zt {
 
@@ -200,9 +201,11 @@ QWidget *TfrmTavrelContactDetails::buildGeneral()
     picZodiac->setFixedSize(kZodiacSize, kZodiacSize);
     cAge = NamedControl<QLineEdit>(this, "cAge");
     cDaysLeft = NamedControl<QLineEdit>(this, "cDaysLeft");
+    const int shownDays = std::max(fontMetrics().horizontalAdvance(QStringLiteral("00000")),
+        fontMetrics().horizontalAdvance(BirthdayDaysText(0)));
     for (QLineEdit *e : {cAge, cDaysLeft}) {
         e->setReadOnly(true);
-        e->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+        e->setMaximumWidth(shownDays + 16);
     }
 
     auto *form = new QFormLayout;
@@ -467,7 +470,7 @@ void TfrmTavrelContactDetails::UpdateBirthdayPanel()
     if (known) {
         const QDateTime now = clock().now();
         cAge->setText(QString::number(ContactAge(EncodeDateTime(born), now)));
-        cDaysLeft->setText(QString::number(DaysToNextBirthday(born, now)));
+        cDaysLeft->setText(BirthdayDaysText(DaysToNextBirthday(born, now.date())));
     } else {
         cAge->clear();
         cDaysLeft->clear();
