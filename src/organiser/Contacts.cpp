@@ -225,6 +225,11 @@ QString BirthdayDaysText(int days)
     return days == 0 ? Lang("datetime", "Today").toLower() : QString::number(days);
 }
 
+bool HasAnniversary(TDateTime anniversary)
+{
+    return DateOf(anniversary) != DateOf(kNoAnniversary);
+}
+
 namespace {
 
 // The test ranges, inclusive; the first row that holds the day wins. Capricornus wraps round

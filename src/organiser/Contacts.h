@@ -79,6 +79,11 @@ int DaysToNextBirthday(const QDate &birthday, const QDate &today);
 // A day count as shown: "today" for 0, else the number.
 QString BirthdayDaysText(int days);
 
+// A contact's anniversary that was never given holds this value; the file writes it as the
+// date it stands for (30 December 1899), so the file keeps its form.
+inline constexpr TDateTime kNoAnniversary = 0;
+bool HasAnniversary(TDateTime anniversary);
+
 // A zodiac sign: its place (also its picture), the range shown for it and its name's key in the
 // language section "zodiac".
 struct TZodiacSign {

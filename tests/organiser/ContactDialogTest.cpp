@@ -182,7 +182,8 @@ TEST_F(ContactEditor, NewContactTakesEveryFieldAndItsCategory)
     EXPECT_TRUE(d.LastName->text().isEmpty());
     EXPECT_FALSE(d.Birthday->isChecked());
     EXPECT_EQ(d.BirthdayDate->date(), QDate(2025, 5, 9));
-    EXPECT_EQ(d.Anniversary->date(), QDate(2025, 5, 9));
+    EXPECT_FALSE(d.chkAnniversary->isChecked());
+    EXPECT_FALSE(d.Anniversary->isEnabled());
 
     // Every one-line field by its name holds its own name; it must reach the field of that key.
     const char *lines[] = {"LastName", "FirstName", "SecName", "NickName", "HusbandWife", "Country", "State",
@@ -200,6 +201,7 @@ TEST_F(ContactEditor, NewContactTakesEveryFieldAndItsCategory)
     d.BirthdayDate->setDate(QDate(1970, 2, 28));
     d.BirthdayRemindADay->setChecked(true);
     d.BirthdayRemindAWeek->setChecked(true);
+    d.chkAnniversary->setChecked(true);
     d.Anniversary->setDate(QDate(1999, 9, 9));
     d.ctvCategory->setCurrentText(QStringLiteral("Work"));
     d.show();
@@ -235,6 +237,41 @@ TEST_F(ContactEditor, NewContactTakesEveryFieldAndItsCategory)
     EXPECT_TRUE(c.Birthday && c.BirthdayRemindADay && c.BirthdayRemindAWeek);
     EXPECT_EQ(DateOfValue(c.BirthdayDate), QDate(1970, 2, 28));
     EXPECT_EQ(DateOfValue(c.Anniversary), QDate(1999, 9, 9));
+}
+
+// An anniversary nobody gave is saved as none, not as the day the contact was made; the file
+// keeps its form, a date.
+TEST_F(ContactEditor, AnAnniversaryNeverSetStaysUnset)
+{
+    TfrmTavrelContactDetails d(categories, contacts, path());
+    d.setNewMode(0);
+    d.LastName->setText(QStringLiteral("Doe"));
+    d.cmdSave->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("Anniversary=12/30/1899\r\n")) << written.constData();
+    TMyContact saved;
+    saved.LoadFromFile(path());
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_FALSE(HasAnniversary(saved.Items(0).Anniversary));
+
+    TfrmTavrelContactDetails edit(categories, saved, path());
+    edit.setEditMode(saved.IDOf(0), 0);
+    EXPECT_FALSE(edit.chkAnniversary->isChecked());
+    edit.chkAnniversary->setChecked(true);
+    EXPECT_TRUE(edit.Anniversary->isEnabled());
+    edit.Anniversary->setDate(QDate(2010, 6, 5));
+    edit.cmdSave->click();
+    EXPECT_EQ(DateOfValue(saved.Items(0).Anniversary), QDate(2010, 6, 5));
+
+    TfrmTavrelContactDetails again(categories, saved, path());
+    again.setEditMode(saved.IDOf(0), 0);
+    EXPECT_TRUE(again.chkAnniversary->isChecked());
+    again.chkAnniversary->setChecked(false);
+    again.cmdSave->click();
+    EXPECT_FALSE(HasAnniversary(saved.Items(0).Anniversary));
 }
 
 TEST_F(ContactEditor, EditShowsTheContactAndEscapeChangesNothing)
