@@ -148,6 +148,8 @@ TfrmTavrelContactDetails::TfrmTavrelContactDetails(
     applyOnEnter(Children);
     applyOnEnter(Notes);
 
+    // The name is what a person fills first.
+    LastName->setFocus();
     setNewMode(-1);
 }
 
