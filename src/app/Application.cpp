@@ -208,14 +208,14 @@ void TApplication::addWindows()
         });
         return nullptr;
     });
-    // The to-do calendar; an alarm window's "Done" shows in its list at once.
+    // The to-do calendar; what an alarm window changes ("Done", "Snooze") shows in its list at once.
     m_windows.add(
         QString::fromLatin1(WindowName::Calendar),
         [this] {
             auto *window = new TfrmTavrelCalendar;
             if (m_toDoAlarms)
-                QObject::connect(
-                    m_toDoAlarms.get(), &TToDoAlarms::toDoDone, window->frame5, &TfrmFrame5::RefreshToDoList);
+                QObject::connect(m_toDoAlarms.get(), &TToDoAlarms::toDoChanged, window->frame5,
+                    &TfrmFrame5::RefreshToDoList);
             return window;
         },
         TWindowHub::Modal);

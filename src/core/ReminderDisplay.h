@@ -28,6 +28,10 @@ struct ReminderList {
     int clientHeight = 0;
 };
 
+// What an alarm window's "Snooze" offers: minutes, then "tomorrow".
+inline constexpr int kSnoozeMinutes[] = {5, 10, 15, 30, 60};
+inline constexpr int kSnoozeUntilTomorrow = -1;
+
 // Where the reminders of the scheduler and the organiser reach the user. The program shows
 // them in windows; tests put a fake in its place. Records are named by their IDs, so no
 // record holds a window and a window never points into a record.
@@ -47,6 +51,9 @@ public:
     virtual void dropToDoAlarm(int itemId) = 0;
     // Told when the user closes an alarm window; done: through "Done".
     std::function<void(int itemId, bool done)> toDoAlarmClosed;
+    // Told when the user puts an alarm off with "Snooze" (the window is closed then, and
+    // toDoAlarmClosed is not told): by that many minutes, or kSnoozeUntilTomorrow.
+    std::function<void(int itemId, int minutes)> toDoAlarmSnoozed;
 
     // The start-up summary (text as for a message), with its opacity 0..255.
     virtual void showSummary(const QString &text, int opacity) = 0;

@@ -28,7 +28,7 @@ void ShowBirthdays(
     }
     ReminderList list;
     for (const TBirthdayRow &row : birthdays.rows)
-        list.rows.push_back({row.caption, QString::number(row.days), row.day, row.month});
+        list.rows.push_back({row.caption, BirthdayDaysText(row.days), row.day, row.month});
     list.header = birthdays.header;
     list.footer = birthdays.footer;
     list.captionColumn = birthdays.contactColumn;

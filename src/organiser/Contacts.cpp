@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace zt {
@@ -204,22 +203,31 @@ int ContactAge(TDateTime birthday, const QDateTime &now)
     return to.year() - from.year() - (completed ? 0 : 1);
 }
 
-QDate NextBirthday(const QDate &birthday, const QDateTime &now)
+QDate NextBirthday(const QDate &birthday, const QDate &today)
 {
     const auto inYear = [&](int year) {
         const QDate day(year, birthday.month(), birthday.day());
         return day.isValid() ? day : QDate(year, 3, 1);
     };
-    const QDate thisYear = inYear(now.date().year());
-    return QDateTime(thisYear, QTime(0, 0)) >= now ? thisYear : inYear(now.date().year() + 1);
+    const QDate thisYear = inYear(today.year());
+    return thisYear >= today ? thisYear : inYear(today.year() + 1);
 }
 
-int DaysToNextBirthday(const QDate &birthday, const QDateTime &now)
+int DaysToNextBirthday(const QDate &birthday, const QDate &today)
 {
-    if (!birthday.isValid() || !now.isValid())
+    if (!birthday.isValid() || !today.isValid())
         return 0;
-    const TDateTime next = EncodeDateTime(NextBirthday(birthday, now));
-    return int(std::trunc(next - DateTimeFromQ(now)));
+    return int(today.daysTo(NextBirthday(birthday, today)));
+}
+
+QString BirthdayDaysText(int days)
+{
+    return days == 0 ? Lang("datetime", "Today").toLower() : QString::number(days);
+}
+
+bool HasAnniversary(TDateTime anniversary)
+{
+    return DateOf(anniversary) != DateOf(kNoAnniversary);
 }
 
 namespace {
@@ -366,14 +374,10 @@ TBirthdayList BuildBirthdayList(const TMyContact &contacts, const QDateTime &now
         const bool listed = born.month() == nextMonth || (born.month() == month && born.day() >= today.day());
         if (!listed)
             continue;
-        const int year = today.year() + (month == 12 && born.month() == 1 ? 1 : 0);
-        QDate next(year, born.month(), born.day());
-        if (!next.isValid()) // 29 February in a common year: the day after 28 February
-            next = QDate(year, 3, 1);
         const QString caption = joinedName({c.LastName, c.SecName, c.FirstName}) + QStringLiteral(" (")
             + QString::number(ContactAge(c.BirthdayDate, now)) + QStringLiteral(") ")
             + dates.formatDate(born);
-        list.rows.push_back({caption, int(today.daysTo(next)), born.day(), born.month()});
+        list.rows.push_back({caption, DaysToNextBirthday(born, today), born.day(), born.month()});
     }
 
     const int rows = int(list.rows.size());

@@ -69,11 +69,20 @@ void SaveContactsFile(const QString &path, const TMyContact &contacts, const TMy
 // counts the completed years the other way.
 int ContactAge(TDateTime birthday, const QDateTime &now);
 
-// The next birthday at midnight: this year's when that is not earlier than the moment, else next
-// year's (so on the birthday itself, a year ahead). 29 February falls on 1 March in common years.
-QDate NextBirthday(const QDate &birthday, const QDateTime &now);
-// The whole days from the moment to the next birthday.
-int DaysToNextBirthday(const QDate &birthday, const QDateTime &now);
+// The next birthday: this year's when it is today or later, else next year's. 29 February
+// falls on 1 March in common years, the day a 29 February birthday completes a year.
+QDate NextBirthday(const QDate &birthday, const QDate &today);
+// The whole calendar days from today to the next birthday, 0 on the birthday itself. The
+// contact editor, the Birthdays list and the tool all count with this one rule, whatever the
+// time of day.
+int DaysToNextBirthday(const QDate &birthday, const QDate &today);
+// A day count as shown: "today" for 0, else the number.
+QString BirthdayDaysText(int days);
+
+// A contact's anniversary that was never given holds this value; the file writes it as the
+// date it stands for (30 December 1899), so the file keeps its form.
+inline constexpr TDateTime kNoAnniversary = 0;
+bool HasAnniversary(TDateTime anniversary);
 
 // A zodiac sign: its place (also its picture), the range shown for it and its name's key in the
 // language section "zodiac".
@@ -113,7 +122,7 @@ QString ReportBirthdayReading(const BirthdayReading &reading);
 // What the Birthdays list window shows for a day.
 struct TBirthdayRow {
     QString caption; // "Last Sec First (age) <short date>"
-    int days; // from today to the next occurrence
+    int days; // from today to the next occurrence (DaysToNextBirthday)
     int day, month; // marked on both calendars
 };
 struct TBirthdayList {
@@ -128,8 +137,7 @@ struct TBirthdayList {
 inline constexpr int kBirthdayCalendarPanelHeight = 9 * 22 + 6;
 
 // Contacts with a known birthday later this month (today included) or any day next month
-// (January when it is December), in collection order. A 29 February birthday in a year
-// without that day counts its days to 1 March.
+// (January when it is December), in collection order, each with its DaysToNextBirthday.
 TBirthdayList BuildBirthdayList(
     const TMyContact &contacts, const QDateTime &now, int calendarPanelHeight = kBirthdayCalendarPanelHeight);
 

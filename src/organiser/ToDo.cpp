@@ -5,6 +5,9 @@
 #include "organiser/OrganiserFile.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zt {
 
 namespace {
@@ -25,6 +28,14 @@ quint32 RemindInterval(int remindId)
     if (remindId < 0 || remindId >= int(std::size(kRemindMinutes)))
         return 0;
     return kRemindMinutes[remindId] * 60000;
+}
+
+int RemindIdOfMinutes(int minutes)
+{
+    if (minutes <= 0)
+        return -1;
+    const auto *found = std::find(std::begin(kRemindMinutes), std::end(kRemindMinutes), quint32(minutes));
+    return found == std::end(kRemindMinutes) ? -1 : int(found - std::begin(kRemindMinutes));
 }
 
 int TMyToDoItems::CountOnDate(int year, int month, int day) const

@@ -30,6 +30,8 @@ public:
 // The repeat interval of a RemindId (5 to 60 minutes) in milliseconds; 0 for an index out of
 // the table, which leaves the item's interval as it is.
 quint32 RemindInterval(int remindId);
+// The RemindId whose interval is that many minutes; -1 when the table has none.
+int RemindIdOfMinutes(int minutes);
 
 // The to-do list and its file "todolist.ini".
 class TMyToDoItems : public TCollection<TMyToDoItem> {

@@ -1,8 +1,10 @@
 #include "organiser/ui/ContactDialog.h"
 #include "core/ui/MessageBoxes.h"
+#include "organiser/Birthdays.h"
 #include "organiser/Categories.h"
 #include "organiser/ContactPhoto.h"
 #include "organiser/Contacts.h"
+#include "support/FakeReminderDisplay.h"
 #include "support/Fakes.h"
 
 #include <QCheckBox>
@@ -86,11 +88,11 @@ TEST_F(ContactEditor, AgeAndDaysToTheNextBirthday)
     d.Birthday->setChecked(true);
     d.BirthdayDate->setDate(QDate(1990, 5, 10));
     EXPECT_EQ(d.cAge->text(), QStringLiteral("34"));
-    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("1")) << "calendar days, not the hours left";
     clock.set(QDateTime(QDate(2025, 5, 10), QTime(12, 0)));
     d.UpdateBirthdayPanel();
     EXPECT_EQ(d.cAge->text(), QStringLiteral("35"));
-    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("364"));
+    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("today"));
     // Completed years by the calendar, the day before the birthday.
     clock.set(QDateTime(QDate(2024, 6, 14), QTime(12, 0)));
     d.BirthdayDate->setDate(QDate(1990, 6, 15));
@@ -99,7 +101,44 @@ TEST_F(ContactEditor, AgeAndDaysToTheNextBirthday)
     clock.set(QDateTime(QDate(2023, 2, 28), QTime(12, 0)));
     d.UpdateBirthdayPanel();
     EXPECT_EQ(d.cAge->text(), QStringLiteral("30"));
-    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.cDaysLeft->text(), QStringLiteral("1"));
+}
+
+// The contact editor and the Birthdays list count the days to a birthday the same way, at
+// any time of the day.
+TEST_F(ContactEditor, EditorAndBirthdaysListGiveTheSameDays)
+{
+    struct Case {
+        QDate born;
+        QDateTime now;
+        const char *days;
+    };
+    const Case cases[] = {
+        {{1990, 12, 20}, {{2024, 12, 18}, {18, 0}}, "2"},
+        {{1990, 12, 20}, {{2024, 12, 20}, {23, 59}}, "today"},
+        {{1990, 1, 1}, {{2024, 12, 31}, {12, 0}}, "1"},
+        {{1992, 2, 29}, {{2023, 2, 28}, {9, 0}}, "1"},
+        {{1992, 2, 29}, {{2024, 2, 29}, {9, 0}}, "today"},
+    };
+    for (const Case &k : cases) {
+        clock.set(k.now);
+        TMyContact one;
+        TMyContactItem &c = one.Add();
+        c.LastName = QStringLiteral("Doe");
+        c.Birthday = true;
+        c.BirthdayDate = EncodeDateTime(k.born);
+        one.SaveToFile(path());
+        TfrmTavrelContactDetails d(categories, one, path());
+        d.setEditMode(one.IDOf(0), 0);
+
+        test::FakeReminderDisplay display;
+        ShowBirthdays(display, [](const QString &, const QString &) {});
+        ASSERT_EQ(display.lists.size(), 1u);
+        ASSERT_EQ(display.lists[0].rows.size(), 1u);
+        const std::string at = k.now.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(d.cDaysLeft->text(), QString::fromLatin1(k.days)) << at;
+        EXPECT_EQ(display.lists[0].rows[0].value, QString::fromLatin1(k.days)) << at;
+    }
 }
 
 TEST_F(ContactEditor, UntickingBirthdayHidesThePanelAndKeepsTheDate)
@@ -143,7 +182,8 @@ TEST_F(ContactEditor, NewContactTakesEveryFieldAndItsCategory)
     EXPECT_TRUE(d.LastName->text().isEmpty());
     EXPECT_FALSE(d.Birthday->isChecked());
     EXPECT_EQ(d.BirthdayDate->date(), QDate(2025, 5, 9));
-    EXPECT_EQ(d.Anniversary->date(), QDate(2025, 5, 9));
+    EXPECT_FALSE(d.chkAnniversary->isChecked());
+    EXPECT_FALSE(d.Anniversary->isEnabled());
 
     // Every one-line field by its name holds its own name; it must reach the field of that key.
     const char *lines[] = {"LastName", "FirstName", "SecName", "NickName", "HusbandWife", "Country", "State",
@@ -161,6 +201,7 @@ TEST_F(ContactEditor, NewContactTakesEveryFieldAndItsCategory)
     d.BirthdayDate->setDate(QDate(1970, 2, 28));
     d.BirthdayRemindADay->setChecked(true);
     d.BirthdayRemindAWeek->setChecked(true);
+    d.chkAnniversary->setChecked(true);
     d.Anniversary->setDate(QDate(1999, 9, 9));
     d.ctvCategory->setCurrentText(QStringLiteral("Work"));
     d.show();
@@ -196,6 +237,41 @@ TEST_F(ContactEditor, NewContactTakesEveryFieldAndItsCategory)
     EXPECT_TRUE(c.Birthday && c.BirthdayRemindADay && c.BirthdayRemindAWeek);
     EXPECT_EQ(DateOfValue(c.BirthdayDate), QDate(1970, 2, 28));
     EXPECT_EQ(DateOfValue(c.Anniversary), QDate(1999, 9, 9));
+}
+
+// An anniversary nobody gave is saved as none, not as the day the contact was made; the file
+// keeps its form, a date.
+TEST_F(ContactEditor, AnAnniversaryNeverSetStaysUnset)
+{
+    TfrmTavrelContactDetails d(categories, contacts, path());
+    d.setNewMode(0);
+    d.LastName->setText(QStringLiteral("Doe"));
+    d.cmdSave->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("Anniversary=12/30/1899\r\n")) << written.constData();
+    TMyContact saved;
+    saved.LoadFromFile(path());
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_FALSE(HasAnniversary(saved.Items(0).Anniversary));
+
+    TfrmTavrelContactDetails edit(categories, saved, path());
+    edit.setEditMode(saved.IDOf(0), 0);
+    EXPECT_FALSE(edit.chkAnniversary->isChecked());
+    edit.chkAnniversary->setChecked(true);
+    EXPECT_TRUE(edit.Anniversary->isEnabled());
+    edit.Anniversary->setDate(QDate(2010, 6, 5));
+    edit.cmdSave->click();
+    EXPECT_EQ(DateOfValue(saved.Items(0).Anniversary), QDate(2010, 6, 5));
+
+    TfrmTavrelContactDetails again(categories, saved, path());
+    again.setEditMode(saved.IDOf(0), 0);
+    EXPECT_TRUE(again.chkAnniversary->isChecked());
+    again.chkAnniversary->setChecked(false);
+    again.cmdSave->click();
+    EXPECT_FALSE(HasAnniversary(saved.Items(0).Anniversary));
 }
 
 TEST_F(ContactEditor, EditShowsTheContactAndEscapeChangesNothing)

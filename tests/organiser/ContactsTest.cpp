@@ -286,27 +286,40 @@ TEST(ContactAge, CompletedCalendarYears)
             << k.now.toString(Qt::ISODate).toStdString();
 }
 
+// Whole calendar days from today's date, 0 on the birthday itself, whatever the time of day.
 TEST(ContactAge, DaysToTheNextBirthday)
 {
     struct Case {
-        QDate born;
-        QDateTime now;
-        QDate next;
+        QDate born, today, next;
         int days;
     };
     const Case cases[] = {
-        {{1990, 5, 10}, {{2025, 5, 9}, {12, 0}}, {2025, 5, 10}, 0}, // half a day, truncated
-        {{1990, 5, 10}, {{2025, 5, 10}, {12, 0}}, {2026, 5, 10}, 364}, // on the day: a year ahead
-        {{1990, 5, 10}, {{2025, 5, 10}, {0, 0}}, {2025, 5, 10}, 0},
-        {{1990, 1, 1}, {{2024, 12, 31}, {0, 0}}, {2025, 1, 1}, 1},
-        {{1992, 2, 29}, {{2023, 2, 1}, {0, 0}}, {2023, 3, 1}, 28},
-        {{1992, 2, 29}, {{2024, 2, 1}, {0, 0}}, {2024, 2, 29}, 28},
-        {{1992, 2, 29}, {{2024, 3, 1}, {12, 0}}, {2025, 3, 1}, 364},
+        {{1990, 12, 20}, {2024, 12, 18}, {2024, 12, 20}, 2},
+        {{1990, 5, 10}, {2025, 5, 9}, {2025, 5, 10}, 1},
+        {{1990, 5, 10}, {2025, 5, 10}, {2025, 5, 10}, 0}, // on the day: today, not a year ahead
+        {{1990, 5, 10}, {2025, 5, 11}, {2026, 5, 10}, 364},
+        // Year ends.
+        {{1990, 1, 1}, {2024, 12, 31}, {2025, 1, 1}, 1},
+        {{1990, 12, 31}, {2024, 12, 31}, {2024, 12, 31}, 0},
+        {{1990, 12, 31}, {2025, 1, 1}, {2025, 12, 31}, 364},
+        {{1990, 12, 31}, {2024, 1, 1}, {2024, 12, 31}, 365}, // a leap year
+        // 29 February: on 1 March in common years, the day it completes a year.
+        {{1992, 2, 29}, {2023, 2, 1}, {2023, 3, 1}, 28},
+        {{1992, 2, 29}, {2023, 2, 28}, {2023, 3, 1}, 1},
+        {{1992, 2, 29}, {2023, 3, 1}, {2023, 3, 1}, 0},
+        {{1992, 2, 29}, {2023, 3, 2}, {2024, 2, 29}, 364},
+        {{1992, 2, 29}, {2024, 2, 28}, {2024, 2, 29}, 1},
+        {{1992, 2, 29}, {2024, 2, 29}, {2024, 2, 29}, 0},
+        {{1992, 2, 29}, {2024, 3, 1}, {2025, 3, 1}, 365},
     };
     for (const Case &k : cases) {
-        EXPECT_EQ(NextBirthday(k.born, k.now), k.next) << k.now.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(DaysToNextBirthday(k.born, k.now), k.days) << k.now.toString(Qt::ISODate).toStdString();
+        const std::string at = k.born.toString(Qt::ISODate).toStdString() + " on "
+            + k.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(NextBirthday(k.born, k.today), k.next) << at;
+        EXPECT_EQ(DaysToNextBirthday(k.born, k.today), k.days) << at;
     }
+    EXPECT_EQ(BirthdayDaysText(0), QStringLiteral("today"));
+    EXPECT_EQ(BirthdayDaysText(364), QStringLiteral("364"));
 }
 
 TEST(Zodiac, SignsAtTheirBorders)

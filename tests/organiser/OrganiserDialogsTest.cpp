@@ -1,17 +1,29 @@
+#include "core/Language.h"
+#include "core/Options.h"
+#include "core/ui/PlaceholderField.h"
 #include "organiser/Birthdays.h"
+#include "organiser/Categories.h"
 #include "organiser/Contacts.h"
 #include "organiser/Notes.h"
+#include "organiser/Stickers.h"
+#include "organiser/ToDo.h"
 #include "organiser/ui/CategoryDialog.h"
+#include "organiser/ui/ContactDialog.h"
 #include "organiser/ui/NoteDialog.h"
+#include "organiser/ui/StickerDetails.h"
+#include "organiser/ui/ToDoDetails.h"
 #include "platform/Error.h"
 #include "support/FakeReminderDisplay.h"
 #include "support/Fakes.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zt;
 
@@ -120,6 +132,66 @@ TEST(CategoryDialog, EnterAcceptsEscapeCancels)
     }
     EXPECT_EQ(AddCategoryCaption(), QStringLiteral("Category : add new"));
     EXPECT_EQ(EditCategoryCaption(QStringLiteral("Work")), QStringLiteral("Work : edit"));
+}
+
+// A new record's dialog opens with the focus on the field a person fills first, and what is
+// typed there replaces the placeholder the record starts with.
+TEST(NewRecordDialogs, TheFirstFieldHasTheFocusAndTypingReplacesThePlaceholder)
+{
+    test::TestData data;
+    TMyNotes notes;
+    TMyToDoItems items;
+    TMyStickers stickers;
+    TMyCategory categories;
+    TMyContact contacts;
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char *field;
+    };
+    const Case cases[] = {
+        {"note",
+            [&] {
+                auto d
+                    = std::make_unique<TfrmTavrelNoteDetail>(notes, data.dir().file(QStringLiteral("n.ini")));
+                d->setNewMode(0);
+                return d;
+            },
+            "txtNoteName"},
+        {"to-do",
+            [&] {
+                return std::make_unique<TfrmTavrelToDoDetails>(
+                    items, data.dir().file(QStringLiteral("t.ini")));
+            },
+            "txtTodoText"},
+        {"sticker",
+            [&] { return std::make_unique<TfrmTavrelStickerDetails>(stickers, Options().StickersFile); },
+            "txtText"},
+        {"category",
+            [&] {
+                auto d = std::make_unique<TfrmTavrelCategoryDetails>();
+                d->txtCategory->setText(Lang("actions", "New")); // as the contacts and passwords pages do
+                return d;
+            },
+            "txtCategory"},
+        {"contact",
+            [&] {
+                return std::make_unique<TfrmTavrelContactDetails>(
+                    categories, contacts, Options().ContactsFile);
+            },
+            "LastName"},
+    };
+    for (const Case &k : cases) {
+        const std::unique_ptr<QDialog> d = k.make();
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get())) << k.name;
+        QWidget *field = d->findChild<QWidget *>(QString::fromLatin1(k.field));
+        ASSERT_NE(field, nullptr) << k.name;
+        EXPECT_EQ(QApplication::focusWidget(), field) << k.name;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tea"));
+        EXPECT_EQ(FieldText(field), QStringLiteral("Tea")) << k.name;
+    }
 }
 
 TEST(BirthdayList, ShownThroughTheDisplayOrAnInformationBox)

@@ -398,7 +398,7 @@ TEST_F(CalendarWindow, AlarmDoneShowsInTheOpenList)
     TToDoAlarms alarms(items, display);
     alarms.processEvents = [] {};
     auto w = open();
-    QObject::connect(&alarms, &TToDoAlarms::toDoDone, w->frame5, &TfrmFrame5::RefreshToDoList);
+    QObject::connect(&alarms, &TToDoAlarms::toDoChanged, w->frame5, &TfrmFrame5::RefreshToDoList);
     alarms.Tick();
     const int id = items.IDOf(1);
     ASSERT_TRUE(display.alarms[id].open);

@@ -1,6 +1,7 @@
 #include "organiser/ToDo.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
+#include "core/ReminderDisplay.h"
 #include "core/TextLimits.h"
 #include "organiser/Stickers.h"
 #include "organiser/ui/ToDoAlarms.h"
@@ -242,6 +243,52 @@ TEST_F(ToDoAlarmsTest, AlarmSnoozesAndComesBackUntilDone)
     saved.LoadFromFile(alarms.fileName);
     ASSERT_EQ(saved.Count(), 1);
     EXPECT_TRUE(saved.Items(0).Done);
+}
+
+// "Snooze" with minutes makes that the entry's repeat, kept in the file; "tomorrow" moves the
+// entry to the next day, where the to-do tick alarms it at its own time.
+TEST_F(ToDoAlarmsTest, SnoozeSetsTheRepeatOrMovesTheEntryToTomorrow)
+{
+    alarms.fileName = data.dir().file(QStringLiteral("todolist.ini"));
+    addItem(items, kToday, QTime(10, 30), QStringLiteral("call Bob")).RemindId = 0;
+    TMyToDoItem &item = items.Items(0);
+    const int id = items.IDOf(0);
+    QList<int> changed;
+    QObject::connect(&alarms, &TToDoAlarms::toDoChanged, [&](int changedId) { changed << changedId; });
+    alarms.Tick();
+    ASSERT_EQ(alarmOf(0).shown, 1);
+
+    display.snoozeAlarm(id, 10);
+    EXPECT_FALSE(item.AlarmShowed);
+    EXPECT_EQ(item.RemindId, 1);
+    ASSERT_NE(timerOf(0), nullptr);
+    EXPECT_TRUE(timerOf(0)->isActive());
+    EXPECT_EQ(timerOf(0)->interval(), 10 * 60000);
+    EXPECT_GT(timerOf(0)->remainingTime(), 9 * 60000) << "back in ten minutes, not at once";
+    alarms.Tick();
+    EXPECT_EQ(alarmOf(0).shown, 1);
+    TMyToDoItems saved;
+    saved.LoadFromFile(alarms.fileName);
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_EQ(saved.Items(0).RemindId, 1);
+
+    timerOf(0)->setInterval(1); // the ten minutes pass
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alarmOf(0).shown == 2; }, 5000));
+
+    display.snoozeAlarm(id, kSnoozeUntilTomorrow);
+    EXPECT_EQ(item.day(), kToday.addDays(1));
+    EXPECT_EQ(item.alarmTime(), QTime(10, 30));
+    EXPECT_FALSE(timerOf(0)->isActive());
+    EXPECT_FALSE(item.Done);
+    clock.set(QDateTime(kToday, QTime(23, 59)));
+    alarms.Tick();
+    EXPECT_EQ(alarmOf(0).shown, 2) << "not again today";
+    saved.LoadFromFile(alarms.fileName);
+    EXPECT_EQ(saved.Items(0).day(), kToday.addDays(1));
+    clock.set(QDateTime(kToday.addDays(1), QTime(10, 30)));
+    alarms.Tick();
+    EXPECT_EQ(alarmOf(0).shown, 3) << "tomorrow at its time";
+    EXPECT_EQ(changed, QList<int>({id, id}));
 }
 
 TEST_F(ToDoAlarmsTest, RemovingAnEntryDropsItsAlarm)

@@ -9,6 +9,7 @@
 #include "support/Fakes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
@@ -101,6 +103,24 @@ TEST_F(EventEditor, NewEventStartsActiveWithAMessage)
     EXPECT_EQ(d->edTime->time(), QTime(10, 0));
     EXPECT_EQ(d->edTimes->value(), 10);
     EXPECT_EQ(d->pnAction->currentWidget(), d->fraFE3);
+}
+
+// The name has the focus when the editor opens; typing replaces "{new}" there and in the message.
+TEST_F(EventEditor, ANewEventsPlaceholdersAreTypedOver)
+{
+    auto d = editor();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_EQ(QApplication::focusWidget(), d->txtEventName);
+    QTest::keyClicks(d->txtEventName, QStringLiteral("tea"));
+    d->pcEvent->setCurrentWidget(d->pcEvent->widget(2));
+    d->fraFE3->x2p1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(d->fraFE3->x2p1, QStringLiteral("brew"));
+    QTest::keyClick(d->txtEventName, Qt::Key_Return);
+
+    ASSERT_EQ(events.Count(), 1);
+    EXPECT_EQ(events.Items(0).Name, QStringLiteral("tea"));
+    EXPECT_EQ(events.Items(0).Param1, QStringLiteral("brew"));
 }
 
 TEST_F(EventEditor, CancelAndEscapeOnANewEventChangeNothing)

@@ -14,8 +14,11 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -291,6 +294,11 @@ TEST_F(ReminderWindows, TheDisplayKeepsAnAlarmWindowPerEntryUntilDropped)
     window->Done1->trigger();
     display.alarmWindow(5)->SpeedButton1->click();
     EXPECT_EQ(closed, (QList<std::pair<int, bool>> {{3, false}, {3, true}, {5, false}}));
+    QList<std::pair<int, int>> snoozed;
+    display.toDoAlarmSnoozed = [&](int id, int minutes) { snoozed.append({id, minutes}); };
+    display.showToDoAlarm(5, QString(), QString());
+    display.alarmWindow(5)->snoozeAlarm(15);
+    EXPECT_EQ(snoozed, (QList<std::pair<int, int>> {{5, 15}}));
 
     display.dropToDoAlarm(3);
     runDeferredDeletes();
@@ -387,6 +395,93 @@ TEST_F(ReminderWindows, AlarmHeaderKeepsClearOfTheCloseButton)
     const int caption = QFontMetrics(header.Font().toQFont()).horizontalAdvance(header.Caption());
     // Centred, the caption ends before the button that sits at the header's right end.
     EXPECT_LE((alarm.pHeader->width() + caption) / 2, alarm.SpeedButton1->x());
+}
+
+// The header, the text and both buttons fit, with the window's usual font and with one twice
+// as large; nothing overlaps.
+TEST_F(ReminderWindows, AlarmWindowFitsItsHeaderTextAndButtons)
+{
+    for (const int scale : {1, 2}) {
+        TfrmDisplayPro alarm;
+        QFont font = alarm.font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        alarm.setFont(font);
+        TFontSpec headerFont = alarm.pHeader->panel().Font();
+        headerFont.size *= scale;
+        alarm.pHeader->panel().setFont(headerFont);
+        alarm.setHeader(QStringLiteral("10:30:00"));
+        alarm.setText(QStringLiteral("Call Bob"));
+        alarm.show();
+        const QRect inside = alarm.pMain->geometry();
+        const QRect header = alarm.pHeader->geometry(), text = alarm.txtText->geometry();
+        const QRect snooze = alarm.cmdSnooze->geometry(), done = alarm.cmdDone->geometry();
+        for (QWidget *button : std::initializer_list<QWidget *> {alarm.cmdSnooze, alarm.cmdDone}) {
+            EXPECT_TRUE(button->isVisible()) << scale;
+            EXPECT_FALSE(button->accessibleName().isEmpty()) << scale;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << scale;
+            EXPECT_GE(button->height(), button->sizeHint().height()) << scale;
+            EXPECT_TRUE(inside.contains(button->geometry())) << scale;
+        }
+        EXPECT_FALSE(snooze.intersects(done)) << scale;
+        EXPECT_FALSE(text.intersects(snooze) || text.intersects(done) || text.intersects(header)) << scale;
+        EXPECT_GE(text.height(), QFontMetrics(font).height()) << scale;
+        const QFontMetrics captionMetrics(headerFont.toQFont());
+        EXPECT_GE(header.height(), captionMetrics.height()) << scale;
+        EXPECT_LE((header.width() + captionMetrics.horizontalAdvance(QStringLiteral("10:30:00"))) / 2,
+            alarm.SpeedButton1->x())
+            << scale;
+        alarm.closeAlarm(false);
+    }
+}
+
+// "Done" and "Snooze" answer from the window itself: Done (also Ctrl+D) marks the item done,
+// each of the snoozes gives its minutes or "tomorrow"; each gives the slot back once.
+TEST_F(ReminderWindows, AlarmWindowButtonsAnswerDoneAndSnooze)
+{
+    TfrmDisplayPro alarm;
+    alarm.ItemPosition = 4;
+    alarm.setText(QStringLiteral("Buy milk"));
+    QList<std::pair<int, bool>> closed;
+    QList<std::pair<int, int>> snoozed;
+    QObject::connect(&alarm, &TfrmDisplayPro::alarmClosed, [&](int item, bool done) {
+        closed.append({item, done});
+    });
+    QObject::connect(&alarm, &TfrmDisplayPro::alarmSnoozed, [&](int item, int minutes) {
+        snoozed.append({item, minutes});
+    });
+
+    alarm.show();
+    alarm.cmdDone->click();
+    EXPECT_FALSE(alarm.isVisible());
+    EXPECT_EQ(closed, (QList<std::pair<int, bool>> {{4, true}}));
+    EXPECT_EQ(alarmSlots().top0, 1);
+
+    alarm.show();
+    alarm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&alarm));
+    QTest::keyClick(&alarm, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(alarm.isVisible());
+    EXPECT_EQ(closed.size(), 2);
+    EXPECT_EQ(closed.last(), std::make_pair(4, true));
+
+    QStringList offered;
+    for (const QAction *a : alarm.pmSnooze->actions())
+        if (!a->isSeparator())
+            offered << a->text();
+    EXPECT_EQ(offered,
+        QStringList({"5 minutes", "10 minutes", "15 minutes", "30 minutes", "60 minutes", "Tomorrow"}));
+    EXPECT_EQ(alarm.cmdSnooze->menu(), alarm.pmSnooze);
+    EXPECT_FALSE(alarm.cmdSnooze->accessibleName().isEmpty());
+    for (const char *name : {"mnuSnooze10", "mnuSnoozeTomorrow"}) {
+        alarm.show();
+        QAction *snooze = alarm.pmSnooze->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(snooze, nullptr) << name;
+        snooze->trigger();
+        EXPECT_FALSE(alarm.isVisible()) << name;
+        EXPECT_EQ(alarmSlots().top0, 1) << name;
+    }
+    EXPECT_EQ(snoozed, (QList<std::pair<int, int>> {{4, 10}, {4, kSnoozeUntilTomorrow}}));
+    EXPECT_EQ(closed.size(), 2) << "a snooze is not a plain close";
 }
 
 TEST_F(ReminderWindows, AlarmWindowsCascadeAndCloseOnce)

@@ -59,6 +59,14 @@ public:
             toDoAlarmClosed(itemId, done);
     }
 
+    // The user puts the entry's alarm off with "Snooze".
+    void snoozeAlarm(int itemId, int minutes)
+    {
+        alarms[itemId].open = false;
+        if (toDoAlarmSnoozed)
+            toDoAlarmSnoozed(itemId, minutes);
+    }
+
     std::vector<ReminderMessage> messages;
     std::map<int, Alarm> alarms;
     QStringList summaries;

@@ -437,7 +437,9 @@ void TfrmFrame6::showDetails(int position)
 
     const TDateTimeText dates;
     const QString birthday = c.Birthday ? dates.formatDate(DateOfValue(c.BirthdayDate)) : QString();
-    const QString anniversary = dates.formatDate(DateOfValue(c.Anniversary));
+    // A contact without an anniversary has no row for it.
+    const QString anniversary
+        = HasAnniversary(c.Anniversary) ? dates.formatDate(DateOfValue(c.Anniversary)) : QString();
     const struct {
         const char *label;
         QString value;

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/ui/Forms.h"
+#include "core/ui/PlaceholderField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,9 @@ TfrmTavrelCategoryDetails::TfrmTavrelCategoryDetails(QWidget *parent)
     layout->addWidget(txtCategory);
     layout->addLayout(ButtonRow({cmdSave, cmdClose}));
     setMinimumWidth(300);
+    // A new category is offered as "New", which the name typed replaces.
+    SelectPlaceholderOnFocus(txtCategory, Lang("actions", "New"));
+    txtCategory->setFocus();
 }
 
 TfrmTavrelCategoryDetails::~TfrmTavrelCategoryDetails() = default;

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zt {
 
@@ -135,6 +136,11 @@ TfrmTavrelContactDetails::TfrmTavrelContactDetails(
     connect(Birthday, &QCheckBox::toggled, this, &TfrmTavrelContactDetails::UpdateBirthdayPanel);
     connect(BirthdayDate, &QDateEdit::dateChanged, this, &TfrmTavrelContactDetails::UpdateBirthdayPanel);
     connect(Anniversary, &QDateEdit::dateChanged, this, &TfrmTavrelContactDetails::UpdateBirthdayPanel);
+    connect(chkAnniversary, &QCheckBox::toggled, this, [this](bool known) {
+        SetControlEnabled(Anniversary, known);
+        if (known && chkAnniversary->hasFocus())
+            Anniversary->setFocus();
+    });
     connect(cmdLoad, &QPushButton::clicked, this, &TfrmTavrelContactDetails::LoadPhoto);
     connect(cmdCopy, &QPushButton::clicked, this, &TfrmTavrelContactDetails::CopyPhoto);
     connect(cmdClear, &QPushButton::clicked, this, &TfrmTavrelContactDetails::ClearPhoto);
@@ -142,6 +148,8 @@ TfrmTavrelContactDetails::TfrmTavrelContactDetails(
     applyOnEnter(Children);
     applyOnEnter(Notes);
 
+    // The name is what a person fills first.
+    LastName->setFocus();
     setNewMode(-1);
 }
 
@@ -200,9 +208,11 @@ QWidget *TfrmTavrelContactDetails::buildGeneral()
     picZodiac->setFixedSize(kZodiacSize, kZodiacSize);
     cAge = NamedControl<QLineEdit>(this, "cAge");
     cDaysLeft = NamedControl<QLineEdit>(this, "cDaysLeft");
+    const int shownDays = std::max(fontMetrics().horizontalAdvance(QStringLiteral("00000")),
+        fontMetrics().horizontalAdvance(BirthdayDaysText(0)));
     for (QLineEdit *e : {cAge, cDaysLeft}) {
         e->setReadOnly(true);
-        e->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+        e->setMaximumWidth(shownDays + 16);
     }
 
     auto *form = new QFormLayout;
@@ -249,12 +259,15 @@ QWidget *TfrmTavrelContactDetails::buildPersonal()
     Anniversary = NamedControl<QDateEdit>(this, "Anniversary");
     Anniversary->setCalendarPopup(true);
     Anniversary->setDisplayFormat(TDateTimeText().dateFormat());
+    Anniversary->setAccessibleName(contactsText("Anniversary"));
+    chkAnniversary = NamedControl<QCheckBox>(this, "chkAnniversary", contactsText("Anniversary"));
+    chkAnniversary->setAccessibleName(contactsText("Anniversary"));
     Children = NamedControl<QPlainTextEdit>(this, "Children");
     Children->setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
     auto *form = new QFormLayout(page);
     form->addRow(fieldLabel(contactsText("Gender"), Gender), Gender);
     form->addRow(fieldLabel(contactsText("Husband or Wife"), HusbandWife), HusbandWife);
-    form->addRow(fieldLabel(contactsText("Anniversary"), Anniversary), Anniversary);
+    form->addRow(chkAnniversary, Anniversary);
     form->addRow(fieldLabel(contactsText("Children"), Children), Children);
     static const char *const names[7] = {"Country", "State", "City", "Street", "Building", "Flat", "Zip"};
     static Field const fields[7] = {&TMyContactItem::Country, &TMyContactItem::State, &TMyContactItem::City,
@@ -374,7 +387,8 @@ void TfrmTavrelContactDetails::setNewMode(int categoryId)
     m_category = categoryId;
     m_newContact = TMyContactItem();
     const TDateTime now = DateTimeFromQ(clock().now());
-    m_newContact.BirthdayDate = m_newContact.Anniversary = now;
+    m_newContact.BirthdayDate = now;
+    m_newContact.Anniversary = kNoAnniversary;
     load();
 }
 
@@ -401,7 +415,10 @@ void TfrmTavrelContactDetails::load()
     BirthdayRemindADay->setChecked(c.BirthdayRemindADay);
     BirthdayRemindAWeek->setChecked(c.BirthdayRemindAWeek);
     BirthdayDate->setDate(dateOf(c.BirthdayDate));
-    Anniversary->setDate(dateOf(c.Anniversary));
+    const bool hasAnniversary = HasAnniversary(c.Anniversary);
+    chkAnniversary->setChecked(hasAnniversary);
+    Anniversary->setDate(hasAnniversary ? dateOf(c.Anniversary) : clock().now().date());
+    SetControlEnabled(Anniversary, hasAnniversary);
     showPhoto(c.Photo);
     UpdateBirthdayPanel();
 }
@@ -421,8 +438,9 @@ void TfrmTavrelContactDetails::store()
     c.BirthdayDate = EncodeDateTime(BirthdayDate->date());
     // The anniversary is kept with a time of day; the field changes only its date.
     const QDateTime anniversary = DateTimeToQ(c.Anniversary);
-    c.Anniversary
-        = EncodeDateTime(Anniversary->date(), anniversary.isValid() ? anniversary.time() : QTime(0, 0));
+    c.Anniversary = chkAnniversary->isChecked()
+        ? EncodeDateTime(Anniversary->date(), anniversary.isValid() ? anniversary.time() : QTime(0, 0))
+        : kNoAnniversary;
     const QVariant chosen = ctvCategory->currentData();
     if (chosen.isValid())
         m_category = chosen.toInt();
@@ -467,7 +485,7 @@ void TfrmTavrelContactDetails::UpdateBirthdayPanel()
     if (known) {
         const QDateTime now = clock().now();
         cAge->setText(QString::number(ContactAge(EncodeDateTime(born), now)));
-        cDaysLeft->setText(QString::number(DaysToNextBirthday(born, now)));
+        cDaysLeft->setText(BirthdayDaysText(DaysToNextBirthday(born, now.date())));
     } else {
         cAge->clear();
         cDaysLeft->clear();

@@ -41,6 +41,8 @@ public:
     QComboBox *Salutation, *Suffix, *Gender;
     QCheckBox *Birthday, *BirthdayRemindADay, *BirthdayRemindAWeek;
     QDateEdit *BirthdayDate, *Anniversary;
+    // The anniversary is optional: unticked, the contact has none and the date is not kept.
+    QCheckBox *chkAnniversary;
     QLabel *pZdc, *picZodiac;
     QLineEdit *cAge, *cDaysLeft;
     QLineEdit *HusbandWife;
@@ -54,7 +56,8 @@ public:
     // A file dialog unless replaced (tests answer it there).
     std::function<QString(const QString &startFolder)> choosePicture;
 
-    // Empty fields, the boxes off, both dates today, in the category with that ID.
+    // Empty fields, the boxes off, no anniversary, the birthday's date today, in the category
+    // with that ID.
     void setNewMode(int categoryId);
     // The contact with that collection ID; throws zt::Error when no contact has it.
     void setEditMode(int contactId, int categoryId);

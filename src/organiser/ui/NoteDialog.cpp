@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/Log.h"
+#include "core/ui/PlaceholderField.h"
 #include "platform/Error.h"
 
 #include <QLabel>
@@ -11,6 +12,10 @@
 #include <QVBoxLayout>
 
 namespace zt {
+
+namespace {
+const QString kNewPlaceholder = QStringLiteral("{new}");
+} // namespace
 
 TfrmTavrelNoteDetail::TfrmTavrelNoteDetail(TMyNotes &notes, const QString &notesPath, QWidget *parent)
     : TEditorDialog("frmTavrelNoteDetail", QSize(380, 300), parent)
@@ -41,6 +46,10 @@ TfrmTavrelNoteDetail::TfrmTavrelNoteDetail(TMyNotes &notes, const QString &notes
     layout->addWidget(txtNoteText, 1);
     layout->addLayout(ButtonRow({cmdSave, cmdClose}));
 
+    // A new note's "{new}" is typed over, starting with its name.
+    SelectPlaceholderOnFocus(txtNoteName, kNewPlaceholder);
+    SelectPlaceholderOnFocus(txtNoteText, kNewPlaceholder);
+    txtNoteName->setFocus();
     setNewMode(0);
 }
 
@@ -50,7 +59,7 @@ void TfrmTavrelNoteDetail::setNewMode(int parentRootId)
 {
     m_new = true;
     m_parent = parentRootId;
-    m_newName = m_newText = QStringLiteral("{new}");
+    m_newName = m_newText = kNewPlaceholder;
     load();
 }
 

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/ui/Icons.h"
+#include "core/ui/PlaceholderField.h"
 #include "core/ui/WindowHelpers.h"
 #include "organiser/ui/StickerWindow.h"
 #include "platform/Error.h"
@@ -34,6 +35,7 @@ namespace zt {
 namespace {
 
 constexpr TColor clBtnShadow = clSystemBase | 16;
+const QString kNewText = QStringLiteral("<new>");
 // Point sizes the size buttons stay within.
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 200;
@@ -131,6 +133,9 @@ TfrmTavrelStickerDetails::TfrmTavrelStickerDetails(
     layout->addWidget(pcSticker, 1);
     layout->addLayout(bottom);
 
+    // A new sticker's "<new>" is typed over.
+    SelectPlaceholderOnFocus(txtText, kNewText);
+    txtText->setFocus();
     setNewMode();
 }
 
@@ -302,7 +307,7 @@ void TfrmTavrelStickerDetails::load()
     pcSticker->setCurrentIndex(0);
     const int position = m_stickers.IndexOfID(m_id);
     if (m_new || position < 0) {
-        txtText->setPlainText(QStringLiteral("<new>"));
+        txtText->setPlainText(kNewText);
         m_font = TFontSpec {};
         m_font.name = QStringLiteral("MS Sans Serif");
         m_font.size = 8;

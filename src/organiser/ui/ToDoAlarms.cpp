@@ -21,11 +21,13 @@ TToDoAlarms::TToDoAlarms(TMyToDoItems &items, ReminderDisplay &display, QObject 
     , m_display(display)
 {
     m_display.toDoAlarmClosed = [this](int id, bool done) { alarmClosed(id, done); };
+    m_display.toDoAlarmSnoozed = [this](int id, int minutes) { alarmSnoozed(id, minutes); };
 }
 
 TToDoAlarms::~TToDoAlarms()
 {
     m_display.toDoAlarmClosed = nullptr;
+    m_display.toDoAlarmSnoozed = nullptr;
 }
 
 void TToDoAlarms::Tick()
@@ -111,10 +113,43 @@ void TToDoAlarms::alarmClosed(int id, bool done)
     item.AlarmShowed = false;
     item.TimerControl = true;
     timerOf(id).start();
-    if (done && !fileName.isEmpty())
+    if (done) {
+        save();
+        Q_EMIT toDoChanged(id);
+    }
+}
+
+void TToDoAlarms::alarmSnoozed(int id, int minutes)
+{
+    const int position = m_items.IndexOfID(id);
+    if (position < 0)
+        return;
+    TMyToDoItem &item = m_items.Items(position);
+    QTimer &timer = timerOf(id);
+    item.AlarmShowed = false;
+    if (minutes == kSnoozeUntilTomorrow) {
+        // The entry moves to the next day and waits there for its own alarm time, as a new one
+        // would: the to-do tick alarms it then, also after a restart.
+        timer.stop();
+        item.Date = EncodeDateTime(clock().now().date().addDays(1));
+        item.TimerControl = false;
+    } else {
+        // From now on the entry repeats at the chosen pace, kept with it in the file.
+        const int remindId = RemindIdOfMinutes(minutes);
+        if (remindId >= 0)
+            item.RemindId = remindId;
+        item.TimerControl = true;
+        timer.setInterval(std::clamp(minutes, 1, 24 * 60) * 60000);
+        timer.start();
+    }
+    save();
+    Q_EMIT toDoChanged(id);
+}
+
+void TToDoAlarms::save()
+{
+    if (!fileName.isEmpty())
         RunReported([this] { m_items.SaveToFile(fileName); });
-    if (done)
-        Q_EMIT toDoDone(id);
 }
 
 void TToDoAlarms::repeat(int id)

@@ -20,7 +20,7 @@ class TMyToDoItem;
 class TToDoAlarms : public QObject {
     Q_OBJECT
 public:
-    // Takes over the display's toDoAlarmClosed.
+    // Takes over the display's toDoAlarmClosed and toDoAlarmSnoozed.
     TToDoAlarms(TMyToDoItems &items, ReminderDisplay &display, QObject *parent = nullptr);
     ~TToDoAlarms() override;
 
@@ -36,19 +36,22 @@ public:
     // first alarm.
     QTimer *repeatTimer(int id) const;
 
-    // The list's file: "Done" in an alarm window saves the list to it at once, so the mark
-    // survives a restart. Empty: nothing is saved.
+    // The list's file: "Done" and "Snooze" in an alarm window save the list to it at once, so
+    // what they changed survives a restart. Empty: nothing is saved.
     QString fileName;
     // Lets pending window messages run; tests replace it.
     std::function<void()> processEvents;
 
 Q_SIGNALS:
-    // An alarm window's "Done" marked the entry with this ID done.
-    void toDoDone(int id);
+    // An alarm window changed the entry with this ID: "Done" marked it done, or "Snooze"
+    // changed its repeat or moved it to tomorrow.
+    void toDoChanged(int id);
 
 private:
     void alarm(int position);
     void alarmClosed(int id, bool done);
+    void alarmSnoozed(int id, int minutes);
+    void save();
     void repeat(int id);
     void logAlarm(const TMyToDoItem &item);
     QTimer &timerOf(int id);

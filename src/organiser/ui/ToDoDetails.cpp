@@ -3,6 +3,7 @@
 #include "core/DateTimeValue.h"
 #include "core/Language.h"
 #include "core/Log.h"
+#include "core/ui/PlaceholderField.h"
 #include "core/ui/WindowHelpers.h"
 #include "organiser/ToDo.h"
 #include "organiser/ToDoCalendar.h"
@@ -28,6 +29,7 @@ namespace zt {
 
 namespace {
 
+const QString kNewText = QStringLiteral("...");
 const char *const kMinutes[] = {"5", "10", "15", "20", "30", "45", "60"};
 const char *const kWeekdays[]
     = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
@@ -107,6 +109,9 @@ TfrmTavrelToDoDetails::TfrmTavrelToDoDetails(TMyToDoItems &items, const QString 
     layout->addWidget(pRemind);
     layout->addLayout(ButtonRow({cmdSave, cmdClose}));
 
+    // The text is what a person fills first; a new entry's "..." is typed over.
+    SelectPlaceholderOnFocus(txtTodoText, kNewText);
+    txtTodoText->setFocus();
     setNewMode(today());
 }
 
@@ -171,7 +176,7 @@ void TfrmTavrelToDoDetails::setNewMode(const QDate &day)
     m_values = Values();
     m_values.date = day;
     m_values.time = wholeSeconds(clock().now().time());
-    m_values.text = QStringLiteral("...");
+    m_values.text = kNewText;
     load();
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/ui/WindowDragger.h"
 #include "core/Language.h"
+#include "core/ReminderDisplay.h"
 #include "core/TextLimits.h"
 #include "scheduler/ReminderSlots.h"
 #include "scheduler/ui/ScreenSlots.h"
@@ -11,6 +12,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
@@ -19,10 +21,12 @@
 namespace zt {
 
 namespace {
-constexpr int kHeaderHeight = 18;
+constexpr int kMinHeaderHeight = 18;
 constexpr int kMinWidth = 150, kMinHeight = 40;
 // Long texts wrap at this width and scroll beyond this height.
 constexpr int kTextWidth = 300, kTextMaxHeight = 300;
+// Between the panel's bevel and what it holds, and between the buttons.
+constexpr int kMargin = 4, kSpacing = 6;
 } // namespace
 
 TfrmDisplayPro::TfrmDisplayPro(QWidget *parent)
@@ -31,7 +35,10 @@ TfrmDisplayPro::TfrmDisplayPro(QWidget *parent)
     , pHeader(new PanelWidget(pMain))
     , SpeedButton1(new QToolButton(pHeader))
     , txtText(new QPlainTextEdit(pMain))
+    , cmdSnooze(new QPushButton(pMain))
+    , cmdDone(new QPushButton(pMain))
     , pmHeader(new QMenu(this))
+    , pmSnooze(new QMenu(this))
 {
     setObjectName(QStringLiteral("frmDisplayPro"));
     resize(235, 120);
@@ -44,6 +51,8 @@ TfrmDisplayPro::TfrmDisplayPro(QWidget *parent)
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("X"));
     SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setAccessibleName(Lang("actions", "Close"));
+    SpeedButton1->setToolTip(Lang("actions", "Close"));
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { closeAlarm(false); });
 
     txtText->setObjectName(QStringLiteral("txtText"));
@@ -63,6 +72,29 @@ TfrmDisplayPro::TfrmDisplayPro(QWidget *parent)
     addAction(Close1);
     connect(Done1, &QAction::triggered, this, [this] { closeAlarm(true); });
     connect(Close1, &QAction::triggered, this, [this] { closeAlarm(false); });
+    // "Done" and "Snooze" are where the alarm shows, not only in the header's menu.
+    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone->setText(Done1->text());
+    cmdDone->setAccessibleName(Done1->text());
+    cmdDone->setToolTip(Done1->text() + QStringLiteral(" (")
+        + Done1->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    connect(cmdDone, &QPushButton::clicked, Done1, &QAction::trigger);
+    pmSnooze->setObjectName(QStringLiteral("pmSnooze"));
+    const QString minutes = Lang("datetime", "Minutes").toLower();
+    for (const int m : kSnoozeMinutes) {
+        QAction *snooze = pmSnooze->addAction(QStringLiteral("%1 %2").arg(m).arg(minutes));
+        snooze->setObjectName(QStringLiteral("mnuSnooze%1").arg(m));
+        connect(snooze, &QAction::triggered, this, [this, m] { snoozeAlarm(m); });
+    }
+    pmSnooze->addSeparator();
+    QAction *tomorrow = pmSnooze->addAction(Lang("datetime", "Tomorrow"));
+    tomorrow->setObjectName(QStringLiteral("mnuSnoozeTomorrow"));
+    connect(tomorrow, &QAction::triggered, this, [this] { snoozeAlarm(kSnoozeUntilTomorrow); });
+    cmdSnooze->setObjectName(QStringLiteral("cmdSnooze"));
+    cmdSnooze->setText(QStringLiteral("Snooze"));
+    cmdSnooze->setAccessibleName(cmdSnooze->text());
+    cmdSnooze->setMenu(pmSnooze);
+
     pHeader->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pHeader, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { pmHeader->popup(pHeader->mapToGlobal(at)); });
@@ -99,7 +131,7 @@ void TfrmDisplayPro::setSlot(int slot)
         m_slot = slot;
 }
 
-// Sized to the text, the panel at least 150 x 40 pixels.
+// Sized to the text, the header's caption and the buttons, the panel at least 150 x 40 pixels.
 void TfrmDisplayPro::layOut()
 {
     const int b = pMain->panel().BevelWidth();
@@ -110,17 +142,29 @@ void TfrmDisplayPro::layOut()
     doc.setTextWidth(kTextWidth);
     const int textWidth = std::min(kTextWidth, int(std::ceil(doc.idealWidth())) + 1);
     const int textHeight = std::min(kTextMaxHeight, int(std::ceil(doc.size().height())) + 2);
-    // The centred header caption keeps clear of the close button on either side.
+    // The header grows with its font; the centred caption keeps clear of the close button on
+    // either side.
     const TTavrelPanel &header = pHeader->panel();
-    const int captionWidth = QFontMetrics(header.Font().toQFont()).horizontalAdvance(header.Caption());
-    const QSize panel(
-        std::max({kMinWidth, textWidth + 2 * b + 8, captionWidth + 2 * kHeaderHeight + 2 * b + 12}),
-        std::max(kMinHeight, kHeaderHeight + textHeight + 2 * b + 8));
+    const QFontMetrics headerMetrics(header.Font().toQFont());
+    const int headerHeight = std::max(kMinHeaderHeight, headerMetrics.height() + 4);
+    const int captionWidth = headerMetrics.horizontalAdvance(header.Caption());
+    const QSize snooze = cmdSnooze->sizeHint(), done = cmdDone->sizeHint();
+    const int buttonsWidth = snooze.width() + kSpacing + done.width();
+    const int buttonsHeight = std::max(snooze.height(), done.height());
+    const QSize panel(std::max({kMinWidth, textWidth + 2 * b + 2 * kMargin,
+                          captionWidth + 2 * headerHeight + 2 * b + 12, buttonsWidth + 2 * b + 2 * kMargin}),
+        std::max(kMinHeight, headerHeight + textHeight + buttonsHeight + 2 * b + 3 * kMargin));
     pMain->setGeometry(QRect(QPoint(0, 0), panel));
-    pHeader->setGeometry(b, b, panel.width() - 2 * b, kHeaderHeight);
-    SpeedButton1->setGeometry(pHeader->width() - kHeaderHeight, 0, kHeaderHeight, kHeaderHeight);
+    pHeader->setGeometry(b, b, panel.width() - 2 * b, headerHeight);
+    SpeedButton1->setGeometry(pHeader->width() - headerHeight, 0, headerHeight, headerHeight);
+    const int buttonsTop = panel.height() - b - kMargin - buttonsHeight;
+    const int textTop = b + headerHeight + kMargin;
     txtText->setGeometry(
-        b + 4, b + kHeaderHeight + 4, panel.width() - 2 * b - 8, panel.height() - kHeaderHeight - 2 * b - 8);
+        b + kMargin, textTop, panel.width() - 2 * b - 2 * kMargin, buttonsTop - kMargin - textTop);
+    // The buttons at the bottom right, "Done" last, as a dialog's buttons stand.
+    const int doneLeft = panel.width() - b - kMargin - done.width();
+    cmdDone->setGeometry(doneLeft, buttonsTop, done.width(), buttonsHeight);
+    cmdSnooze->setGeometry(doneLeft - kSpacing - snooze.width(), buttonsTop, snooze.width(), buttonsHeight);
     resize(panel);
 }
 
@@ -143,18 +187,29 @@ void TfrmDisplayPro::closeEvent(QCloseEvent *event)
     closeAlarm(false);
 }
 
-void TfrmDisplayPro::closeAlarm(bool done)
+bool TfrmDisplayPro::release()
 {
     if (!m_open)
-        return;
+        return false;
     m_open = false;
     if (m_placed)
         ScreenSlots().give(SlotSet::Alarm, m_slot, m_takenSize);
     m_placed = false;
     m_slot = 0;
     hide();
-    if (!NoItem)
+    return true;
+}
+
+void TfrmDisplayPro::closeAlarm(bool done)
+{
+    if (release() && !NoItem)
         Q_EMIT alarmClosed(ItemPosition, done);
+}
+
+void TfrmDisplayPro::snoozeAlarm(int minutes)
+{
+    if (release() && !NoItem)
+        Q_EMIT alarmSnoozed(ItemPosition, minutes);
 }
 
 } // namespace zt

@@ -8,13 +8,14 @@
 class QAction;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 
 namespace zt {
 
-// The to-do alarm window: a header, a close button and the item's text, cascading from the
-// top-left corner through the alarm windows' own slots. It is kept and shown again at each
-// repeat of its item's alarm.
+// The to-do alarm window: a header with a close button, the item's text, and the buttons
+// "Snooze" and "Done", cascading from the top-left corner through the alarm windows' own slots.
+// It is kept and shown again at each repeat of its item's alarm.
 class TfrmDisplayPro : public QWidget {
     Q_OBJECT
 public:
@@ -25,8 +26,11 @@ public:
     PanelWidget *pHeader;
     QToolButton *SpeedButton1; // "X"
     QPlainTextEdit *txtText;
+    QPushButton *cmdSnooze; // drops down pmSnooze
+    QPushButton *cmdDone; // as Done1 (Ctrl+D)
     QMenu *pmHeader;
     QAction *Done1, *Close1;
+    QMenu *pmSnooze; // one item per kSnoozeMinutes, then "Tomorrow" (kSnoozeUntilTomorrow)
 
     int ItemPosition = -1; // the to-do item's position
     bool NoItem = false; // no to-do item stands behind the window
@@ -44,10 +48,15 @@ public:
     // Closes the window and gives its slot back, once per showing; "Done" tells the item's
     // owner that the user marked it done.
     void closeAlarm(bool done);
+    // Closes the window and gives its slot back, once per showing, putting the alarm off by
+    // that many minutes or kSnoozeUntilTomorrow.
+    void snoozeAlarm(int minutes);
 
 Q_SIGNALS:
     // The window of a to-do item was closed (done: through "Done"). Not sent with NoItem.
     void alarmClosed(int itemPosition, bool done);
+    // The window of a to-do item was closed through "Snooze". Not sent with NoItem.
+    void alarmSnoozed(int itemPosition, int minutes);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -55,6 +64,8 @@ protected:
 
 private:
     void layOut();
+    // Hides the window and gives its slot back; false when it was not open.
+    bool release();
 
     int m_slot = 0;
     bool m_open = false; // shown and not yet closed

@@ -4,6 +4,7 @@
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Options.h"
+#include "core/ui/PlaceholderField.h"
 #include "core/ui/WindowHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -43,6 +44,8 @@ namespace {
 constexpr int kActionCount = 10;
 constexpr int kFramedActions = 9; // action 9 has no parameters
 constexpr int kScheduleCount = 7;
+// A new event's name and message until the person types their own.
+const QString kNewPlaceholder = QStringLiteral("{new}");
 
 const char *const kMinuteSteps[] = {"1", "2", "3", "4", "5", "6", "10", "12", "15", "20", "30"};
 const char *const kHourSteps[] = {"1", "2", "3", "4", "6", "8", "12"};
@@ -171,6 +174,10 @@ TfrmTavrelEventDetails::TfrmTavrelEventDetails(TMyEvents &events, const QString 
     connect(EventSchIndex, &QComboBox::currentIndexChanged, this, &TfrmTavrelEventDetails::updateStates);
 
     setTabOrders();
+    // The name is what a person fills first; a new event's "{new}" is typed over.
+    SelectPlaceholderOnFocus(txtEventName, kNewPlaceholder);
+    SelectPlaceholderOnFocus(fraFE3->x2p1, kNewPlaceholder);
+    txtEventName->setFocus();
     setNewMode();
 }
 
@@ -491,10 +498,10 @@ void TfrmTavrelEventDetails::setNewMode()
     m_new = true;
     m_id = -1;
     setDefaults();
-    txtEventName->setText(QStringLiteral("{new}"));
+    txtEventName->setText(kNewPlaceholder);
     chkActive->setChecked(true);
     EventActIndex->setCurrentIndex(kShowMessageAction);
-    fraFE3->setMessage(QStringLiteral("{new}"));
+    fraFE3->setMessage(kNewPlaceholder);
     mInfo->clear();
     updateStates();
 }

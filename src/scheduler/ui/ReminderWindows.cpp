@@ -96,6 +96,10 @@ void TReminderWindows::showToDoAlarm(int itemId, const QString &header, const QS
             if (toDoAlarmClosed)
                 toDoAlarmClosed(itemId, done);
         });
+        connect(window, &TfrmDisplayPro::alarmSnoozed, this, [this, itemId](int, int minutes) {
+            if (toDoAlarmSnoozed)
+                toDoAlarmSnoozed(itemId, minutes);
+        });
     }
     if (!header.isNull())
         window->setHeader(header);
