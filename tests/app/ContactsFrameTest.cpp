@@ -120,10 +120,11 @@ TEST_F(ContactsPage, FillsTheChosenCategoryAndContactWithItsDetails)
     EXPECT_EQ(f->lURL->text(), QStringLiteral("example.org"));
     EXPECT_EQ(f->mNotes->toPlainText(), QStringLiteral("met at school"));
 
-    // Without a birthday and with nothing else, only the names and the anniversary are shown.
+    // Without a birthday and with nothing else, only the names and the anniversary are shown,
+    // the anniversary empty when the contact has none.
     select(f->ctvContact, "Smith John");
     EXPECT_EQ(details(f->lvvDetails).size(), 3);
-    EXPECT_TRUE(details(f->lvvDetails).last().startsWith(QStringLiteral("Anniversary=")));
+    EXPECT_EQ(details(f->lvvDetails).last(), QStringLiteral("Anniversary="));
     EXPECT_FALSE(f->cmdURL->isEnabled());
     EXPECT_FALSE(f->cmdmail->isEnabled());
 

@@ -437,7 +437,7 @@ void TfrmFrame6::showDetails(int position)
 
     const TDateTimeText dates;
     const QString birthday = c.Birthday ? dates.formatDate(DateOfValue(c.BirthdayDate)) : QString();
-    // A contact without an anniversary has no row for it.
+    // The anniversary's row is always there; it stays empty for a contact without one.
     const QString anniversary
         = HasAnniversary(c.Anniversary) ? dates.formatDate(DateOfValue(c.Anniversary)) : QString();
     const struct {
@@ -487,7 +487,7 @@ void TfrmFrame6::showDetails(int position)
     lvvDetails->setRowCount(0);
     const QColor window = palette().color(QPalette::Base);
     for (const auto &r : rows) {
-        if (r.value.trimmed().isEmpty())
+        if (r.value.trimmed().isEmpty() && qstrcmp(r.label, "Anniversary") != 0)
             continue;
         const int row = lvvDetails->rowCount();
         lvvDetails->insertRow(row);
