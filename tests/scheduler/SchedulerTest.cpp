@@ -527,3 +527,23 @@ TEST_F(Scheduler, EventsDueWhileTheProgramWasNotRunningRunLateOrAreReported)
     EXPECT_EQ(options.LastTick, at("10:01:00"));
     EXPECT_EQ(kept, (std::vector<QDateTime> {at("10:00:00"), at("10:01:00")}));
 }
+
+// A thousand events that can never fall due, after days without the program: the search for
+// missed moments passes them over, and the events that can fall due are still caught up.
+TEST_F(Scheduler, EventsThatCanNeverFallDueNeitherRunNorCountAfterALongGap)
+{
+    options.LastTick = at("10:00:00").addDays(-3);
+    for (int i = 0; i < 1000; ++i)
+        add("never", i % 2 ? "60" : "0", i % 2 ? "*" : "60").LateMinutes = kMaxLateMinutes;
+    TMyEvent &late = add("half past nine", "0", "30");
+    late.Hour = QStringLiteral("9");
+    late.LateMinutes = 60;
+    TMyEvent &missed = add("three", "0", "0");
+    missed.Hour = QStringLiteral("3");
+    missed.LateMinutes = 60;
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    EXPECT_EQ(executor.runs, QStringList {QStringLiteral("half past nine@10:00:00")});
+    EXPECT_EQ(notices.texts,
+        QStringList {QStringLiteral("1 reminder was missed while the program was not running")});
+}
