@@ -32,9 +32,18 @@ public:
         if (hook)
             hook(e);
     }
+    // With holdRuns, each action stays under way until the test clears `held`.
+    void StartEvent(TMyEvent &e, const ActionRun &run) override
+    {
+        if (holdRuns)
+            held.push_back(run);
+        ExecuteEvent(e);
+    }
     int calls = 0;
     QStringList runs;
     std::function<void(TMyEvent &)> hook;
+    bool holdRuns = false;
+    std::vector<ActionRun> held;
 };
 
 class Scheduler : public ::testing::Test {
@@ -294,6 +303,10 @@ TEST_F(Scheduler, NestedTicksKeepEveryDoneMark)
         clock.advance(1);
         scheduler.EventsTick(); // "inner" runs and is done: saved now, reloaded later
         EXPECT_EQ(events.Items(0).ID(), e.ID());
+        TMyEvents saved;
+        saved.LoadFromFile(options.EventsFile);
+        ASSERT_EQ(saved.Count(), 3);
+        EXPECT_TRUE(saved.Items(0).MarkAsDeleted); // saved as done while its action still runs
         clock.advance(1);
     };
     clock.set(at("10:00:00"));
@@ -310,6 +323,26 @@ TEST_F(Scheduler, NestedTicksKeepEveryDoneMark)
     fromFile.LoadFromFile(options.EventsFile);
     EXPECT_TRUE(fromFile.Items(0).MarkAsDeleted);
     EXPECT_TRUE(fromFile.Items(1).MarkAsDeleted);
+}
+
+// An action still under way (a mail server slow to answer) keeps its event from running
+// again, across its due moments; once it has ended the event runs at its next due moment.
+TEST_F(Scheduler, AnEventWhoseActionIsStillRunningIsNotDueAgain)
+{
+    add("minute", "*", "*/1");
+    add("ten", "*/10", "*");
+    executor.holdRuns = true;
+    clock.set(at("10:00:00"));
+    tickThrough("10:02:30");
+    EXPECT_EQ(
+        executor.runs, (QStringList {QStringLiteral("minute@10:00:00"), QStringLiteral("ten@10:00:00")}));
+    executor.holdRuns = false;
+    executor.held.clear(); // the actions end
+    tickThrough("10:03:10");
+    EXPECT_EQ(executor.runs,
+        (QStringList {QStringLiteral("minute@10:00:00"), QStringLiteral("ten@10:00:00"),
+            QStringLiteral("ten@10:02:40"), QStringLiteral("ten@10:02:50"), QStringLiteral("minute@10:03:00"),
+            QStringLiteral("ten@10:03:00"), QStringLiteral("ten@10:03:10")}));
 }
 
 TEST_F(Scheduler, AnActionThatEmptiesTheCollectionEndsTheTickSafely)
