@@ -1,5 +1,5 @@
-// The scheduler at the size of a large events file: one tick over 10,000 events, and loading
-// and saving them.
+// The scheduler at the size of a large events file: one tick over 10,000 events, loading and
+// saving them, and the first tick after the program was not running for a month.
 #include "platform/Clock.h"
 #include "scheduler/EventExecutor.h"
 #include "scheduler/EventSchedule.h"
@@ -66,6 +66,36 @@ void BM_Tick(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond);
+
+// The start after 30 days away, with 1,000 events that may run late and cannot have fallen
+// due: half can never match (second 60), half only in a year long gone, which the search for
+// missed moments looks back for as far as it looks.
+void BM_CatchUpAfterAGap(benchmark::State &state)
+{
+    zt::TMyEvents events;
+    for (int i = 0; i < 1000; ++i) {
+        zt::TMyEvent &e = events.Add();
+        e.Active = true;
+        e.Year = e.Month = e.Week = e.Day = e.Hour = e.Minute = e.Second = e.Days = QStringLiteral("*");
+        if (i % 2)
+            e.Second = QStringLiteral("60");
+        else
+            e.Year = QStringLiteral("2001");
+        e.LateMinutes = zt::kMaxLateMinutes;
+    }
+    StillClock clock;
+    NoAction executor;
+    for (auto _ : state) {
+        zt::TOptions options;
+        options.FirstTick = false;
+        options.LastTick = clock.moment.addDays(-30);
+        zt::TScheduler scheduler(events, executor, options);
+        scheduler.setClock(&clock);
+        scheduler.setMessagePump([] {});
+        scheduler.EventsTick();
+    }
+}
+BENCHMARK(BM_CatchUpAfterAGap)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State &state)
 {

@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 #include <QSysInfo>
 
@@ -265,7 +266,11 @@ void TApplication::loadData()
         m_windows.execAs(QString::fromLatin1(WindowName::Birthdays), list);
     };
     m_executor = std::make_unique<TActionExecutor>(*m_reminders);
-    m_executor->pauseEvents = [dm](bool paused) { paused ? dm->tmEvents.stop() : dm->tmEvents.start(); };
+    // Kept by a run that waits for its program, which may end after the data module is gone.
+    m_executor->pauseEvents = [dm = QPointer<TDM>(dm)](bool paused) {
+        if (dm)
+            paused ? dm->tmEvents.stop() : dm->tmEvents.start();
+    };
     m_scheduler = std::make_unique<TScheduler>(MyEvents(), *m_executor);
     m_dm->onEventsTick = [this] { m_scheduler->EventsTick(); };
     m_scheduler->setKeepLastTick([](const QDateTime &) { SaveLastTick(); });

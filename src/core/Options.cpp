@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <cstring>
+#include <utility>
 #include <variant>
 
 namespace zt {
@@ -328,7 +329,16 @@ void SaveLastTick()
     // A file that holds the mail password stays owner-only.
     const bool secret = !DecipherValue(ini.readString(section, QStringLiteral("MailPassword"))).isEmpty();
     QString error;
-    if (!ini.save(&error, {.secret = secret, .makeFolder = true}))
+    // Told once, not each minute, and anew only after a save has worked again: the log may sit
+    // on the same full disk, so a notice is the one word that surely reaches the user.
+    static bool told = false;
+    if (ini.save(&error, {.secret = secret, .makeFolder = true})) {
+        told = false;
+        return;
+    }
+    if (!std::exchange(told, true))
+        ShowNotification(QStringLiteral("Error write file :"), error, 10);
+    else
         WriteLog(QStringLiteral("The time of the last tick was not kept: %1").arg(error));
 }
 

@@ -141,7 +141,8 @@ bool ReadSettingsFrom(
     TOptions &o, const IniFile &ini, const QString &section, QString *error, LoadErrors *errors = nullptr);
 void WriteSettingsTo(const TOptions &o, IniFile &ini, const QString &section);
 
-// Writes LastTick alone into the settings file; silent on failure (the next minute tries again).
+// Writes LastTick alone into the settings file. A failure is logged each time and shown once
+// ("Error write file :", 10 s) until a save works again; the next minute tries again.
 void SaveLastTick();
 
 // The mail values' stored form: "<" Base64 of the scrambled bytes ">".

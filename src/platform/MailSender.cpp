@@ -3,11 +3,14 @@
 #include "platform/ServiceModule.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QPointer>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace zt {
 
@@ -140,35 +143,124 @@ void MailCancel::setWake(std::function<void()> wake)
 
 namespace {
 
-// What the waiting thread and the worker share; the worker may outlive the wait.
+// What the main thread and the worker share; the worker may outlive the program's interest.
 struct SendState {
     MailCancel cancel;
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
     std::string error; // empty: sent
-    QEventLoop *waiting = nullptr; // guarded by mutex; cleared before the loop goes
+    QObject *receiver = nullptr; // guarded by mutex; told of the end while set
 };
 
-// How long a closing program waits for a cancelled send to wind up.
+// How long a closing program waits for its cancelled sends to wind up, all together.
 constexpr auto kCancelGrace = std::chrono::milliseconds(1000);
+
+// The sends under way, kept on the main thread: each one's end is told there, once.
+class PendingSends final : public QObject {
+public:
+    PendingSends()
+        : QObject(QCoreApplication::instance())
+    {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &PendingSends::closeAll);
+    }
+    // Gone with the application object: what is still under way is cancelled and told nothing,
+    // as whatever it would tell may be gone already.
+    ~PendingSends() override
+    {
+        for (Send &send : m_sends) {
+            std::lock_guard lock(send.state->mutex);
+            send.state->receiver = nullptr;
+            send.state->cancel.cancel();
+        }
+    }
+
+    void add(const std::shared_ptr<SendState> &state, std::function<void(const QString &)> ended)
+    {
+        std::lock_guard lock(state->mutex);
+        state->receiver = this;
+        m_sends.push_back({state, std::move(ended)});
+    }
+
+    // The worker's news, on the main thread; a send already ended by a close is passed over.
+    void finished(const std::shared_ptr<SendState> &state)
+    {
+        const auto it = std::find_if(
+            m_sends.begin(), m_sends.end(), [&](const Send &send) { return send.state == state; });
+        if (it == m_sends.end())
+            return;
+        Send send = std::move(*it);
+        m_sends.erase(it);
+        end(send, false);
+    }
+
+    // The program closes: every send is cancelled, then each is ended as it stands.
+    void closeAll()
+    {
+        std::vector<Send> sends = std::exchange(m_sends, {});
+        for (Send &send : sends)
+            send.state->cancel.cancel();
+        const auto deadline = std::chrono::steady_clock::now() + kCancelGrace;
+        for (Send &send : sends)
+            end(send, true, deadline);
+    }
+
+private:
+    struct Send {
+        std::shared_ptr<SendState> state;
+        std::function<void(const QString &)> ended;
+    };
+
+    static void end(Send &send, bool closing,
+        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point())
+    {
+        QString error;
+        {
+            std::unique_lock lock(send.state->mutex);
+            send.state->receiver = nullptr;
+            if (closing)
+                send.state->ended.wait_until(lock, deadline, [&] { return send.state->done; });
+            if (!send.state->done)
+                error = QStringLiteral("The e-mail was not sent: the program is closing");
+            else
+                error = QString::fromStdString(send.state->error);
+        }
+        // Called, then dropped, here on the main thread, whatever the function holds.
+        const std::function<void(const QString &)> ended = std::move(send.ended);
+        if (ended)
+            ended(error);
+    }
+
+    std::vector<Send> m_sends;
+};
+
+PendingSends &pendingSends()
+{
+    static QPointer<PendingSends> pending;
+    if (!pending)
+        pending = new PendingSends; // owned by the application object
+    return *pending;
+}
 
 } // namespace
 
-void SendMailWhileEventsRun(const MailMessage &message)
+void SendMailInBackground(const MailMessage &message, std::function<void(const QString &error)> ended)
 {
     MailSender &sender = mailSender();
     auto state = std::make_shared<SendState>();
     if (!QCoreApplication::instance()) {
-        sender.send(message, state->cancel);
+        QString error;
+        try {
+            sender.send(message, state->cancel);
+        } catch (const MailError &e) {
+            error = QString::fromStdString(e.what());
+        }
+        if (ended)
+            ended(error);
         return;
     }
 
-    QEventLoop loop;
-    {
-        std::lock_guard lock(state->mutex);
-        state->waiting = &loop;
-    }
+    pendingSends().add(state, std::move(ended));
     // Detached: a send that does not wind up in time must not hold the program's end. It
     // keeps only the shared state and the sender, which lives as long as the program.
     std::thread([state, &sender, message] {
@@ -183,25 +275,12 @@ void SendMailWhileEventsRun(const MailMessage &message)
         std::lock_guard lock(state->mutex);
         state->done = true;
         state->error = error;
-        if (state->waiting)
-            QMetaObject::invokeMethod(state->waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        if (QObject *receiver = state->receiver)
+            QMetaObject::invokeMethod(
+                receiver, [receiver, state] { static_cast<PendingSends *>(receiver)->finished(state); },
+                Qt::QueuedConnection);
         state->ended.notify_all();
     }).detach();
-
-    // Returns at the worker's end, or early when QCoreApplication::exit() ends every loop.
-    loop.exec();
-
-    std::unique_lock lock(state->mutex);
-    state->waiting = nullptr;
-    if (!state->done) {
-        lock.unlock();
-        state->cancel.cancel();
-        lock.lock();
-        if (!state->ended.wait_for(lock, kCancelGrace, [&] { return state->done; }))
-            throw MailError("The e-mail was not sent: the program is closing");
-    }
-    if (!state->error.empty())
-        throw MailError(state->error);
 }
 
 void CurlMailSender::send(const MailMessage &message, MailCancel &cancel)

@@ -77,12 +77,13 @@ public:
 MailSender &mailSender();
 void setMailSender(MailSender *sender);
 
-// Sends through mailSender() on a worker thread while the calling thread waits in a local
-// event loop, so the clock keeps ticking, windows paint and a termination signal is served
-// meanwhile; callers must allow for being entered again. Throws MailError as send() does.
-// When the event loops are told to exit (the program is closing), the send is cancelled and
-// this returns within about a second with MailError. Without an application object it
-// simply sends on the calling thread.
-void SendMailWhileEventsRun(const MailMessage &message);
+// Sends through mailSender() on a worker thread and returns at once: the caller never waits
+// in an event loop of its own. `ended` is called later on the calling thread (the program's
+// main thread), from its event loop, with the reason the send failed, or an empty text when
+// the message was handed over. When the program closes (QCoreApplication::aboutToQuit) the
+// sends still under way are cancelled and given about a second in all to wind up; those that
+// have not are ended with an error saying so. Without an application object it sends on the
+// calling thread and calls `ended` before returning.
+void SendMailInBackground(const MailMessage &message, std::function<void(const QString &error)> ended);
 
 } // namespace zt

@@ -1,6 +1,7 @@
 // An event's patterns as a whole: its due test and the editor's schedule types.
 #include "scheduler/EventSchedule.h"
 
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -44,9 +45,21 @@ bool IsDue(const TMyEvent &event, const QDateTime &moment)
     return IsDue(event, TMomentParts::of(moment));
 }
 
-QDateTime LastDueBetween(const TMyEvent &event, const QDateTime &after, const QDateTime &before, int maxDays)
+QDateTime LastDueBetween(
+    const TMyEvent &event, const QDateTime &after, const QDateTime &before, int maxDays, qint64 *tests)
 {
     const TCompiledSchedule &s = event.compiledSchedule();
+    if (!s.possible)
+        return {};
+    qint64 made = 0;
+    const auto count = qScopeGuard([&] {
+        if (tests)
+            *tests += made;
+    });
+    const auto holds = [&made](const auto &pattern, int value) {
+        ++made;
+        return pattern.matches(value);
+    };
     const QTimeZone zone = before.timeZone();
     const QDateTime from = after.toTimeZone(zone);
     // Wall times as second counts: searching downwards, whole hours and minutes outside the
@@ -56,24 +69,27 @@ QDateTime LastDueBetween(const TMyEvent &event, const QDateTime &after, const QD
     };
     const qint64 low = wall(from.date(), 0, 0, 0) + from.time().msecsSinceStartOfDay() / 1000;
     const qint64 high = wall(before.date(), 0, 0, 0) + before.time().msecsSinceStartOfDay() / 1000;
-    const QDate first = std::max(from.date(), before.date().addDays(-maxDays));
+    const QDate first = std::max(from.date(), before.date().addDays(-std::max(0, maxDays)));
+    // Every component allows some value, so on a matching day each level below finds one
+    // within its range: a day costs at most a few hundred tests, the search at most
+    // maxDays + 1 of them.
     for (QDate d = before.date(); d.isValid() && d >= first; d = d.addDays(-1)) {
-        if (!(s.year.matches(d.year()) && s.month.matches(d.month()) && s.week.matches(d.weekNumber())
-                && s.day.matches(d.day()) && s.days.matches(d.dayOfWeek())))
+        if (!(holds(s.year, d.year()) && holds(s.month, d.month()) && holds(s.day, d.day())
+                && holds(s.days, d.dayOfWeek()) && holds(s.week, d.weekNumber())))
             continue;
         for (int h = 23; h >= 0; --h) {
-            if (!s.hour.matches(h) || wall(d, h, 0, 0) >= high)
+            if (!holds(s.hour, h) || wall(d, h, 0, 0) >= high)
                 continue;
             if (wall(d, h, 59, 59) <= low)
                 return {};
             for (int m = 59; m >= 0; --m) {
-                if (!s.minute.matches(m) || wall(d, h, m, 0) >= high)
+                if (!holds(s.minute, m) || wall(d, h, m, 0) >= high)
                     continue;
                 if (wall(d, h, m, 59) <= low)
                     return {};
                 for (int sec = 59; sec >= 0; --sec) {
                     const qint64 w = wall(d, h, m, sec);
-                    if (!s.second.matches(sec) || w >= high)
+                    if (!holds(s.second, sec) || w >= high)
                         continue;
                     if (w <= low)
                         return {};
@@ -105,6 +121,7 @@ const TCompiledSchedule &TMyEvent::compiledSchedule() const
     s.minute = TCompiledPattern::compile(Minute);
     s.second = TCompiledPattern::compile(Second);
     s.days = TCompiledDays::compile(Days);
+    s.findPossible();
     m_compiled.valid = true;
     return s;
 }

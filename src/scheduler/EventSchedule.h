@@ -16,8 +16,11 @@ bool IsDue(const TMyEvent &event, const TMomentParts &moment);
 
 // The latest moment strictly between `after` and `before` at which the event is due, looking
 // back at most `maxDays` days from `before`; invalid when there is none. Wall times are those
-// of `before`'s zone.
-QDateTime LastDueBetween(const TMyEvent &event, const QDateTime &after, const QDateTime &before, int maxDays);
+// of `before`'s zone. An event whose patterns can never match is not searched at all; any
+// other costs at most a few hundred component tests per day looked at, however long the gap.
+// Given `tests`, the number of component tests made is added to it.
+QDateTime LastDueBetween(const TMyEvent &event, const QDateTime &after, const QDateTime &before, int maxDays,
+    qint64 *tests = nullptr);
 
 // The schedule types of the editor, in its order (the event's EventSchIndex).
 enum TScheduleType { stOnce, stMinutely, stHourly, stDaily, stWeekly, stMonthly, stAnnually };

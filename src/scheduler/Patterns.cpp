@@ -69,6 +69,26 @@ TCompiledPattern TCompiledPattern::compile(QStringView pattern)
     return c;
 }
 
+bool TCompiledPattern::matchesSomeIn(int lo, int hi) const
+{
+    for (int v = lo; v <= hi; ++v)
+        if (matches(v))
+            return true;
+    return false;
+}
+
+void TCompiledSchedule::findPossible()
+{
+    // The year is left out: any year is a moment of some calendar, and the searches that
+    // look back are bounded in days.
+    possible = days.mask != 0 && second.matchesSomeIn(0, 59) && minute.matchesSomeIn(0, 59)
+        && hour.matchesSomeIn(0, 23) && week.matchesSomeIn(1, 53);
+    bool someDay = false;
+    for (int m = 1; m <= 12 && possible && !someDay; ++m)
+        someDay = month.matches(m) && day.matchesSomeIn(1, QDate(2024, m, 1).daysInMonth()); // a leap year
+    possible = possible && someDay;
+}
+
 TCompiledDays TCompiledDays::compile(QStringView pattern)
 {
     TCompiledDays c;

@@ -31,6 +31,8 @@ struct TCompiledPattern {
         }
         return false;
     }
+    // Whether some value of lo..hi matches.
+    bool matchesSomeIn(int lo, int hi) const;
 };
 
 // The day-of-week pattern as a set of ISO days (bit d for day d).
@@ -44,6 +46,12 @@ struct TCompiledDays {
 struct TCompiledSchedule {
     TCompiledPattern year, month, week, day, hour, minute, second;
     TCompiledDays days;
+    // False when no moment can ever match: a component that allows no value of its range
+    // (second 60, month 13, day "*/32", no weekday) or a day no month has (30 February).
+    bool possible = false;
+
+    // Sets `possible` from the patterns.
+    void findPossible();
 };
 
 // The components of one moment that the patterns are tested against.

@@ -202,7 +202,7 @@ void TScheduler::testMoment(const QDateTime &moment, bool *mustSave, const QDate
         if (i >= m_events.Count())
             break;
         TMyEvent &e = m_events.Items(i);
-        if (e.StartType)
+        if (e.StartType || running(e))
             continue;
         bool ran = false;
         std::shared_ptr<TMyEvent> hold; // keeps the event alive while its action runs
@@ -229,7 +229,7 @@ void TScheduler::replayGap(const QDateTime &from, const QDateTime &to, Gap why, 
     for (int i = 0; i < m_events.Count(); ++i) {
         const std::shared_ptr<TMyEvent> hold = m_events.Item(i); // an action may change the collection
         TMyEvent &e = *hold;
-        if (e.StartType || !e.Active || e.MarkAsDeleted || e.LateMinutes <= 0)
+        if (e.StartType || !e.Active || e.MarkAsDeleted || e.LateMinutes <= 0 || running(e))
             continue;
         const QDateTime due = LastDueBetween(e, from, to, kMaxMissedDays);
         if (!due.isValid() || !armedAt(e, due))
@@ -323,15 +323,28 @@ bool TScheduler::runDue(TMyEvent &e, qint64 momentDay, bool disarm, bool *mustSa
         return false;
     }
     if (disarm)
-        e.RunPointer = false; // before the action, so a nested tick does not start it again
+        e.RunPointer = false;
     e.DateLastM = DateTimeFromQ(now());
-    m_executor.ExecuteEvent(e);
     if (finishAfterRun) {
+        // Done before the action: a save made while it runs keeps the event as done, so it
+        // never runs twice, not even after a crash. It stays active for its executor.
         e.MarkAsDeleted = true;
-        e.Active = false;
         *mustSave = true;
     }
+    const int id = e.ID();
+    m_running->insert(id);
+    m_executor.StartEvent(e, ActionRun([marks = std::weak_ptr(m_running), id] {
+        if (const auto ids = marks.lock())
+            ids->erase(id);
+    }));
+    if (finishAfterRun)
+        e.Active = false;
     return true;
+}
+
+bool TScheduler::running(const TMyEvent &e) const
+{
+    return m_running->count(e.ID()) > 0;
 }
 
 void TScheduler::RunStartEvents()
@@ -342,7 +355,7 @@ void TScheduler::RunStartEvents()
         const qint64 today = now().date().toJulianDay() - kDateTimeEpochJulianDay;
         for (int i = 0; i < m_events.Count(); ++i) {
             const std::shared_ptr<TMyEvent> event = m_events.Item(i);
-            if (event->StartType && runDue(*event, today, false, &mustSave))
+            if (event->StartType && !running(*event) && runDue(*event, today, false, &mustSave))
                 m_pump();
         }
         finish(mustSave);

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace zt {
@@ -34,6 +36,12 @@ class TMyEvents;
 //   tests every wall time the jump skipped, and an event due at any of them runs once then.
 //   While the clocks show an hour for the second time, events whose hour pattern is a fixed
 //   number do not run again; events with "*" or "*/N" as their hour keep running.
+// - An event whose action is still under way is not due again: ticks pass it over, without
+//   arming it, until the action has ended (see ActionRun), so a slow action never overlaps
+//   itself and a late second run never happens within the same due period. An action that
+//   goes on after the executor's call returns (a mail being sent) does not hold the tick.
+// - An event that is done after this run ("Inactive when done" without a deadline) is marked
+//   done before its action starts, so a save made meanwhile already keeps it as done.
 // - A tick entered again while another is running (the message pump, an action that waits)
 //   saves at once when it has to, but the reload happens only when the outermost tick ends,
 //   after a final save. Events are shared objects, so whoever holds one keeps a valid event.
@@ -76,6 +84,8 @@ private:
         const std::vector<struct TMomentParts> &skipped, bool repeated);
     // Steps of an armed, due event; true when the executor was called.
     bool runDue(TMyEvent &event, qint64 momentDay, bool disarm, bool *mustSave);
+    // Whether the event's action is still under way.
+    bool running(const TMyEvent &event) const;
     void finish(bool mustSave);
     void save();
     void failed(const QString &message, bool mustSave);
@@ -85,6 +95,9 @@ private:
     TOptions &m_options;
     const class Clock *m_clock = nullptr;
     std::function<void()> m_pump;
+    // The IDs of the events whose actions are under way; the marks handed to the actions
+    // share it, and leave it alone once the scheduler is gone.
+    std::shared_ptr<std::unordered_set<int>> m_running = std::make_shared<std::unordered_set<int>>();
     QDateTime m_last;
     std::function<void()> m_openEvents;
     std::function<void(const QDateTime &)> m_keepLastTick;

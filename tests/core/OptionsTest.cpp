@@ -1,10 +1,13 @@
 #include "core/Options.h"
 #include "core/IniFile.h"
 #include "platform/Autostart.h"
+#include "platform/FileSave.h"
 #include "platform/SecretStore.h"
 #include "support/Fakes.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -133,6 +136,43 @@ TEST(Options, LastTickIsKeptInUtcAndAnUnreadableOneIsNone)
         ReadSettings();
         EXPECT_FALSE(Options().LastTick.isValid()) << bad;
     }
+}
+
+// A full disk as a save meets it: every write fails.
+class FullDisk final : public FileOps {
+public:
+    FullDisk() { setFileOps(this); }
+    ~FullDisk() override { setFileOps(nullptr); }
+    ssize_t write(int, const void *, size_t) override { return errno = ENOSPC, -1; }
+};
+
+TEST(Options, ALastTickThatCannotBeKeptIsToldOnceUntilItIsKeptAgain)
+{
+    test::TestData data;
+    test::FakeNotifier notices;
+    data.dir().write(QStringLiteral("config.ini"), "[CONFIGURATION]\r\nTheme=blue\r\n");
+    ReadSettings();
+    Options().SysHint = true;
+    Options().LastTick = QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC).toLocalTime();
+    {
+        FullDisk full;
+        for (int minute = 0; minute < 3; ++minute)
+            SaveLastTick();
+    }
+    ASSERT_EQ(notices.texts.size(), 1);
+    EXPECT_EQ(notices.titles[0], QStringLiteral("Zentick - Error write file :"));
+    EXPECT_TRUE(notices.texts[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << notices.texts[0].toStdString();
+    EXPECT_EQ(configValue(data, "Theme"), QStringLiteral("blue")); // the old file is whole
+    EXPECT_EQ(configValue(data, "LastTick"), QStringLiteral("<missing>"));
+
+    SaveLastTick(); // room again
+    EXPECT_EQ(configValue(data, "LastTick"), QStringLiteral("2026-03-29T01:00:00Z"));
+    {
+        FullDisk full; // a later shortage is told again
+        SaveLastTick();
+    }
+    EXPECT_EQ(notices.texts.size(), 2);
 }
 
 TEST(Options, OutOfRangeValues)

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace zt;
 
@@ -59,12 +61,12 @@ public:
             return false;
         finished = std::move(done);
         *pid = 4242;
-        if (whileWaiting)
-            QTimer::singleShot(0, whileWaiting);
         return true;
     }
+    // The watched program ends: its news is told and then dropped, as the system runner does.
+    void end() { std::exchange(finished, nullptr)(); }
     QList<ProgramStart> starts;
-    std::function<void()> finished, whileWaiting;
+    std::function<void()> finished;
     bool fails = false;
 };
 
@@ -89,10 +91,12 @@ protected:
         setProgramRunner(&runner);
         display.journal = &g_journal;
         exec.pauseEvents = [this](bool paused) { paused ? events.stop() : events.start(); };
-        exec.sendMail = [](const TMyEvent &e) {
+        // A send under way until the test ends it (see endMail).
+        exec.sendMail = [this](const TMyEvent &e, TActionExecutor::MailEnded ended) {
             g_journal << QStringLiteral("mail ") + e.Param1;
-            if (e.Param1 == QLatin1String("bad"))
-                throw Error(QStringLiteral("Cannot reach the mail server"));
+            if (e.Param1 == QLatin1String("refused"))
+                throw Error(QStringLiteral("Not an e-mail address: \"refused\" (it has no @)"));
+            mailEnds.push_back(std::move(ended));
         };
         exec.synchronizeTime = [] { g_journal << QStringLiteral("sync"); };
     }
@@ -114,6 +118,14 @@ protected:
         return m_event;
     }
     void run(TMyEvent &e) { exec.ExecuteEvent(e); }
+    // The oldest send under way ends with `error` (empty: sent); its news is then dropped.
+    void endMail(const QString &error = {})
+    {
+        ASSERT_FALSE(mailEnds.empty());
+        TActionExecutor::MailEnded ended = std::move(mailEnds.front());
+        mailEnds.erase(mailEnds.begin());
+        ended(error);
+    }
     void run(int action, const QStringList &params = {}) { run(event(action, params)); }
     QString log() const { return QString::fromUtf8(data.log()); }
 
@@ -127,6 +139,7 @@ protected:
     test::FakeLauncher links {&g_journal};
     test::FakeReminderDisplay display;
     TActionExecutor exec {display};
+    std::vector<TActionExecutor::MailEnded> mailEnds;
     TMyEvent m_event;
 };
 
@@ -207,19 +220,20 @@ TEST_F(ActionExecutorTest, RunStartsProgramsWithSplitParametersAndOpensDocuments
     EXPECT_FALSE(runner.finished); // nobody waits
 }
 
-TEST_F(ActionExecutorTest, WaitingStopsTheSchedulerUntilTheProgramEnds)
+TEST_F(ActionExecutorTest, WaitingStopsTheSchedulerUntilTheProgramEndsWithoutHoldingTheTick)
 {
     events.start(1000);
-    bool stoppedWhileWaiting = false, uiWorked = false;
-    QTimer::singleShot(0, [&] { uiWorked = true; });
-    runner.whileWaiting = [&] {
-        stoppedWhileWaiting = !events.isActive();
-        runner.finished();
-    };
-    run(0, {QStringLiteral("sh"), QString(), QString(), QStringLiteral("Normal"), QStringLiteral("1")});
-    EXPECT_TRUE(stoppedWhileWaiting);
-    EXPECT_TRUE(uiWorked);
+    bool loopTurned = false, runEnded = false;
+    QTimer::singleShot(0, &events, [&] { loopTurned = true; });
+    exec.StartEvent(
+        event(0, {QStringLiteral("sh"), QString(), QString(), QStringLiteral("Normal"), QStringLiteral("1")}),
+        ActionRun([&] { runEnded = true; }));
+    EXPECT_FALSE(loopTurned); // returned at once, without an event loop of its own
+    EXPECT_FALSE(events.isActive());
+    EXPECT_FALSE(runEnded); // the event is still running
+    runner.end();
     EXPECT_TRUE(events.isActive());
+    EXPECT_TRUE(runEnded);
 
     // A program that cannot be started leaves the scheduler running too.
     runner.fails = true;
@@ -398,16 +412,33 @@ TEST_F(ActionExecutorTest, MailTimeAndLinkErrorsBecomeNotices)
     run(7, {QStringLiteral("me@example.org")});
     run(9);
     EXPECT_EQ(g_journal, QStringList({QStringLiteral("mail me@example.org"), QStringLiteral("sync")}));
+    endMail();
     EXPECT_TRUE(notices.titles.isEmpty());
 
     run(7, {QStringLiteral("bad")});
+    endMail(QStringLiteral("Cannot reach the mail server")); // the send's end comes later
+    run(7, {QStringLiteral("refused")}); // refused before any send
     links.urlsOpen = false;
     run(8, {QStringLiteral("example.org")});
     run(8, {QStringLiteral("  ")});
     EXPECT_EQ(notices.texts,
-        QStringList(
-            {QStringLiteral("Cannot reach the mail server"), QStringLiteral("Cannot open example.org")}));
+        QStringList({QStringLiteral("Cannot reach the mail server"),
+            QStringLiteral("Not an e-mail address: \"refused\" (it has no @)"),
+            QStringLiteral("Cannot open example.org")}));
     EXPECT_TRUE(log().contains(QLatin1String("Error : Cannot reach the mail server")));
+}
+
+// The tick hands the mail over and goes on; the event stays running until the send is over.
+TEST_F(ActionExecutorTest, AMailEventRunsUntilItsSendIsOver)
+{
+    for (const QString &error : {QString(), QStringLiteral("Cannot reach the mail server")}) {
+        bool runEnded = false;
+        exec.StartEvent(event(7, {QStringLiteral("me@example.org")}), ActionRun([&] { runEnded = true; }));
+        EXPECT_FALSE(runEnded);
+        endMail(error);
+        EXPECT_TRUE(runEnded) << error.toStdString();
+    }
+    EXPECT_EQ(notices.texts, QStringList {QStringLiteral("Cannot reach the mail server")});
 }
 
 TEST(ActionParams, ReadsNumbersAndChoices)

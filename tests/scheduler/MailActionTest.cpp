@@ -4,12 +4,17 @@
 #include "core/Options.h"
 #include "platform/Error.h"
 #include "platform/MailSender.h"
-#include "scheduler/MyEvent.h"
+#include "scheduler/EventSchedule.h"
+#include "scheduler/MyEvents.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/ui/ActionExecutor.h"
+#include "support/FakeReminderDisplay.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QJsonArray>
@@ -17,12 +22,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -137,6 +144,29 @@ zt::TMyEvent mailEvent(
     return e;
 }
 
+// Turns the event loop until `ended` holds a value, for at most 30 s; "no end" when it never does.
+QString waitFor(const std::optional<QString> &ended)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!ended && waited.elapsed() < 30'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return ended.value_or(QStringLiteral("no end"));
+}
+
+// Starts the event's mail, which must return without turning the event loop, and waits for
+// the end of the send: the error, empty when sent. A refused address is thrown at once.
+QString sendMail(const zt::TMyEvent &event)
+{
+    std::optional<QString> ended;
+    bool loopTurned = false;
+    const QObject guard; // the check goes with this call, whether it returns or throws
+    QTimer::singleShot(0, &guard, [&] { loopTurned = true; });
+    zt::StartEventMail(event, [&](const QString &error) { ended = error; });
+    EXPECT_FALSE(loopTurned) << "the send waited in an event loop of its own";
+    return waitFor(ended);
+}
+
 // Mail settings for a server on 127.0.0.1.
 class MailSettings : public ::testing::Test {
 protected:
@@ -204,7 +234,7 @@ TEST_F(MailActionTest, SuccessiveEventsArriveIntactEachWithItsOwnAttachment)
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.subject.toStdString());
-        ASSERT_NO_THROW(zt::SendEventMail(c.event));
+        ASSERT_EQ(sendMail(c.event), QString());
         const QJsonObject m = sink.message(++n);
         QStringList rcpt;
         for (const QJsonValue &v : m.value(QStringLiteral("rcpt")).toArray())
@@ -236,9 +266,9 @@ TEST_F(MailActionTest, LoginIsNeverSentOverAnUnencryptedConnection)
     o.MailPortOut = sink.port;
     o.MailLogin = QStringLiteral("me");
     o.MailPassword = QStringLiteral("secret");
-    EXPECT_THROW(zt::SendEventMail(
-                     mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B"))),
-        zt::Error);
+    EXPECT_FALSE(
+        sendMail(mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")))
+            .isEmpty());
     EXPECT_FALSE(sink.has(QStringLiteral("auth")));
     EXPECT_FALSE(sink.has(QStringLiteral("1.json")));
 }
@@ -255,14 +285,10 @@ TEST_F(MailActionTest, NoServerIsAnError)
     ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len), 0);
     ::close(fd);
     zt::Options().MailPortOut = ntohs(addr.sin_port);
-    try {
-        zt::SendEventMail(
-            mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")));
-        ADD_FAILURE() << "no error";
-    } catch (const zt::Error &e) {
-        EXPECT_FALSE(e.message().isEmpty());
-        EXPECT_TRUE(m_data.log().contains("Error : " + e.message().toUtf8())) << m_data.log().constData();
-    }
+    const QString error
+        = sendMail(mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(m_data.log().contains("Error : " + error.toUtf8())) << m_data.log().constData();
 }
 
 // Records what would be sent.
@@ -303,15 +329,10 @@ TEST_F(MailSettings, SilentServerKeepsTheEventLoopGoingAndTimesOut)
     Ticker ticker;
     QElapsedTimer watch;
     watch.start();
-    try {
-        zt::SendEventMail(
-            mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")));
-        ADD_FAILURE() << "no error";
-    } catch (const zt::Error &e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("did not answer in time")))
-            << e.message().toStdString();
-        EXPECT_TRUE(m_data.log().contains("Error : " + e.message().toUtf8()));
-    }
+    const QString error
+        = sendMail(mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")));
+    EXPECT_TRUE(error.contains(QLatin1String("did not answer in time"))) << error.toStdString();
+    EXPECT_TRUE(m_data.log().contains("Error : " + error.toUtf8()));
     // One second to connect and be greeted, not the minute the transfer may take.
     EXPECT_LT(watch.elapsed(), 10'000);
     EXPECT_GT(ticker.ticks, 0);
@@ -333,13 +354,10 @@ TEST_F(MailActionTest, ServerThatTakesTheMessageAndNeverAnswersIsGivenUpOn)
     Ticker ticker;
     QElapsedTimer watch;
     watch.start();
-    try {
-        zt::SendMailWhileEventsRun(m);
-        ADD_FAILURE() << "no error";
-    } catch (const zt::MailError &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("did not answer in time")))
-            << e.what();
-    }
+    std::optional<QString> ended;
+    zt::SendMailInBackground(m, [&](const QString &error) { ended = error; });
+    const QString error = waitFor(ended);
+    EXPECT_TRUE(error.contains(QLatin1String("did not answer in time"))) << error.toStdString();
     EXPECT_LT(watch.elapsed(), 10'000);
     EXPECT_GT(ticker.ticks, 0);
 }
@@ -384,21 +402,132 @@ TEST_F(MailSettings, ClosingTheProgramCutsAPendingSendShort)
         QTimer::singleShot(0, [&] {
             if (!holding)
                 QTimer::singleShot(0, close);
-            try {
-                zt::SendEventMail(
-                    mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")));
-            } catch (const zt::Error &e) {
-                error = e.message();
-            }
-            afterExit = sinceExit.isValid() ? sinceExit.elapsed() : -1;
-            if (!sinceExit.isValid())
-                QCoreApplication::exit(1); // the send ended on its own: the close never came
+            zt::StartEventMail(
+                mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B")),
+                [&](const QString &e) {
+                    error = e;
+                    afterExit = sinceExit.isValid() ? sinceExit.elapsed() : -1;
+                    if (!sinceExit.isValid())
+                        QCoreApplication::exit(1); // the send ended on its own: the close never came
+                });
         });
         EXPECT_EQ(QCoreApplication::exec(), 0);
         EXPECT_TRUE(error.contains(QLatin1String("closing"))) << error.toStdString();
         EXPECT_GE(afterExit, 0);
         EXPECT_LT(afterExit, 1500);
     }
+}
+
+// An SMTP server on 127.0.0.1 that takes its time: it answers each message only `delayMs`
+// after the message has arrived whole. Counts the messages taken and the answers given.
+class SlowSmtpServer {
+public:
+    explicit SlowSmtpServer(int delayMs)
+        : m_delayMs(delayMs)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) // the server's child
+                serve(socket);
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    int messages = 0, answered = 0;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        auto inData = std::make_shared<bool>(false);
+        socket->write("220 localhost ESMTP\r\n");
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, inData] {
+            *buffer += socket->readAll();
+            for (;;) {
+                if (*inData) {
+                    const qsizetype end = buffer->indexOf("\r\n.\r\n");
+                    if (end < 0)
+                        return;
+                    buffer->remove(0, end + 5);
+                    *inData = false;
+                    ++messages;
+                    QTimer::singleShot(m_delayMs, socket, [this, socket] {
+                        socket->write("250 OK\r\n");
+                        ++answered;
+                    });
+                    continue;
+                }
+                const qsizetype eol = buffer->indexOf("\r\n");
+                if (eol < 0)
+                    return;
+                const QByteArray command = buffer->left(4).toUpper();
+                buffer->remove(0, eol + 2);
+                if (command == "DATA") {
+                    *inData = true;
+                    socket->write("354 go on\r\n");
+                } else if (command == "QUIT") {
+                    socket->write("221 bye\r\n");
+                    socket->disconnectFromHost();
+                } else {
+                    socket->write("250 OK\r\n");
+                }
+            }
+        });
+    }
+
+    QTcpServer m_server;
+    int m_delayMs;
+};
+
+// A one-shot mail event due every minute, while the server is slow to answer and the ticks go
+// on (faster than in life, the fake clock one second further at each): one mail, and done.
+TEST_F(MailSettings, AOneShotMailEventIsSentOnceWhileTheServerTakesItsTime)
+{
+    SlowSmtpServer server(1000);
+    zt::Options().MailPortOut = server.port();
+    zt::test::FakeClock clock(QDateTime(QDate(2024, 5, 6), QTime(8, 21, 58)));
+    zt::test::FakeNotifier notices;
+    zt::test::FakeReminderDisplay display;
+    zt::TMyEvents events;
+    zt::TMyEvent &e = events.Add();
+    e.Name = QStringLiteral("one mail");
+    e.Active = true;
+    e.DeleteAfter = true; // "Inactive when done", no deadline
+    e.EventActIndex = 7;
+    e.Param1 = QStringLiteral("a@example.org");
+    e.Param2 = QStringLiteral("S");
+    e.Param3 = QStringLiteral("B");
+    zt::EncodeSchedule(e, zt::stMinutely, zt::TScheduleInputs {});
+    zt::TOptions options;
+    options.EventsFile = m_data.dir().file(QStringLiteral("events.ini"));
+    options.FirstTick = false;
+    zt::TActionExecutor executor(display);
+    zt::TScheduler scheduler(events, executor, options);
+
+    const QDateTime until(QDate(2024, 5, 6), QTime(8, 26, 0));
+    // Aimed afresh before each tick, as the program's timer is: it may then fire again inside
+    // an event loop that the tick turns.
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (clock.now() >= until) {
+            ticks.stop();
+            return;
+        }
+        ticks.start(5);
+        clock.advance(1);
+        scheduler.EventsTick();
+    });
+    ticks.start(5);
+    QElapsedTimer waited;
+    waited.start();
+    while ((ticks.isActive() || server.answered < 1) && waited.elapsed() < 30'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(); // the end of the send reaches the executor
+
+    EXPECT_EQ(server.messages, 1);
+    EXPECT_TRUE(notices.texts.isEmpty()) << notices.texts.join(u'|').toStdString();
+    ASSERT_EQ(events.Count(), 1);
+    EXPECT_TRUE(events.Items(0).MarkAsDeleted);
+    EXPECT_TRUE(m_data.dir().read(QStringLiteral("events.ini")).contains("Deleted=1"));
 }
 
 TEST(MailAction, RecipientsMustBePlainAddresses)
@@ -435,13 +564,13 @@ TEST(MailAction, RecipientsMustBePlainAddresses)
         RecordingSender sender;
         const QString text = QString::fromUtf8(c.text);
         if (!c.named) {
-            zt::SendEventMail(mailEvent(text, QStringLiteral("S"), QStringLiteral("B")));
+            EXPECT_EQ(sendMail(mailEvent(text, QStringLiteral("S"), QStringLiteral("B"))), QString());
             ASSERT_EQ(sender.sent.size(), 1);
             EXPECT_EQ(sender.sent[0].recipients, c.sent);
             continue;
         }
         try {
-            zt::SendEventMail(mailEvent(text, QStringLiteral("S"), QStringLiteral("B")));
+            sendMail(mailEvent(text, QStringLiteral("S"), QStringLiteral("B")));
             ADD_FAILURE() << "no error";
         } catch (const zt::Error &e) {
             EXPECT_TRUE(e.message().startsWith(
@@ -455,8 +584,8 @@ TEST(MailAction, RecipientsMustBePlainAddresses)
     // The account name is a recipient like any other.
     RecordingSender sender;
     zt::Options().MailName = QStringLiteral("me <me@example.org>");
-    EXPECT_THROW(zt::SendEventMail(
-                     mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B"))),
+    EXPECT_THROW(
+        sendMail(mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), QStringLiteral("B"))),
         zt::Error);
     EXPECT_TRUE(sender.sent.isEmpty());
 }
@@ -471,13 +600,16 @@ TEST(MailAction, BlankRecipientsSubjectOrBodySendNothing)
         mailEvent(QStringLiteral("a@example.org"), QString(), QStringLiteral("B")),
         mailEvent(QStringLiteral("a@example.org"), QStringLiteral("S"), blank),
     };
+    bool ended = false;
     for (const zt::TMyEvent &e : events)
-        zt::SendEventMail(e);
+        zt::StartEventMail(e, [&](const QString &) { ended = true; });
+    EXPECT_FALSE(ended); // no send was started
     EXPECT_TRUE(sender.sent.isEmpty());
 
     // Without an account name no empty recipient is added.
     zt::Options().MailName.clear();
-    zt::SendEventMail(mailEvent(QStringLiteral("a@example.org,"), QStringLiteral("S"), QStringLiteral("B")));
+    EXPECT_EQ(sendMail(mailEvent(QStringLiteral("a@example.org,"), QStringLiteral("S"), QStringLiteral("B"))),
+        QString());
     ASSERT_EQ(sender.sent.size(), 1);
     EXPECT_EQ(sender.sent[0].recipients, QStringList {QStringLiteral("a@example.org")});
 }

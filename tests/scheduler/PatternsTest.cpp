@@ -136,6 +136,54 @@ TEST(Patterns, DueTestUsesEveryComponentWithIsoWeeks)
         EXPECT_EQ(IsDue(c.event, at(c.moment)), c.due) << c.moment;
 }
 
+// The search for a missed moment over a long gap: an event that can never fall due is known
+// from its patterns and not searched at all; any other costs a bounded number of tests a day.
+TEST(Patterns, SearchForTheLastDueMomentIsBoundedWhateverThePatterns)
+{
+    struct Case {
+        TMyEvent event;
+        bool possible;
+        const char *last; // the latest due moment in the gap; nullptr: none
+    };
+    const Case cases[] = {
+        {eventWith("*", "*", "*", "*", "*", "*", "60", "*"), false, nullptr},
+        {eventWith("*", "*", "*", "*", "*", "60", "0", "*"), false, nullptr},
+        {eventWith("*", "*", "*", "*", "24", "0", "0", "*"), false, nullptr},
+        {eventWith("*", "*", "*", "0", "*", "0", "0", "*"), false, nullptr},
+        {eventWith("*", "*", "*", "*/32", "*", "0", "0", "*"), false, nullptr},
+        {eventWith("*", "13", "*", "*", "*", "0", "0", "*"), false, nullptr},
+        {eventWith("*", "*", "54", "*", "*", "0", "0", "*"), false, nullptr},
+        {eventWith("*", "2", "*", "30", "*", "0", "0", "*"), false, nullptr},
+        {eventWith("*", "*", "*", "*", "*", "0", "0", "89"), false, nullptr},
+        {eventWith("*", "*", "*", "*", "*", "-5", "x", "*"), false, nullptr},
+        // Possible, but not within the gap.
+        {eventWith("1999", "*", "*", "*", "*", "*", "*", "*"), true, nullptr},
+        {eventWith("*", "2", "*", "29", "*", "*", "59", "*"), true, nullptr},
+        {eventWith("*", "6", "1", "*", "*", "*", "*", "*"), true, nullptr},
+        {eventWith("*", "*", "*", "*", "*", "*/1", "59", "*"), true, "2026-05-06 09:59:59"},
+        {eventWith("*", "*", "*", "31", "23", "59", "59", "*"), true, "2026-03-31 23:59:59"},
+        {eventWith("2025", "*", "*", "*", "*", "*", "*", "*"), true, "2025-12-31 23:59:59"},
+        {eventWith("*", "5", "*", "6", "10", "0", "*/2", "3"), true,
+            nullptr}, // due only at the end, which is outside
+    };
+    const QDateTime after = at("2025-05-06 10:00:00"), before = at("2026-05-06 10:00:00");
+    constexpr int kDays = 366;
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.event.Year + u' ' + c.event.Month + u' ' + c.event.Week + u' ' + c.event.Day + u' '
+            + c.event.Hour + u' ' + c.event.Minute + u' ' + c.event.Second + u' ' + c.event.Days)
+                         .toStdString());
+        EXPECT_EQ(c.event.compiledSchedule().possible, c.possible);
+        qint64 tests = 0;
+        const QDateTime last = LastDueBetween(c.event, after, before, kDays, &tests);
+        EXPECT_EQ(last, c.last ? at(c.last) : QDateTime());
+        if (!c.possible) {
+            EXPECT_EQ(tests, 0);
+        }
+        // Five date tests a day, and on the last matching day a few hundred for the time.
+        EXPECT_LE(tests, (kDays + 1) * 5 + 24 + 4 * 60);
+    }
+}
+
 TEST(Patterns, ChangedPatternsAreTestedAfresh)
 {
     TMyEvent e = eventWith("*", "*", "*", "*", "*", "*", "5", "*");

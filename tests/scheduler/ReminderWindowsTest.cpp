@@ -231,7 +231,10 @@ TEST_F(ReminderWindows, TheDisplayReusesAnEventsOpenMessageWindow)
     m.text = QStringLiteral("one\r\ntwo");
     m.closesItself = true;
     m.closeSeconds = 5;
+    bool loopTurned = false;
+    QTimer::singleShot(0, &display, [&] { loopTurned = true; });
     display.showMessage(m);
+    EXPECT_FALSE(loopTurned); // shown from inside the tick, so no tick may run inside it
     QPointer<TfrmDisplay> first = display.messageWindow(7);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());

@@ -32,9 +32,18 @@ public:
         if (hook)
             hook(e);
     }
+    // With holdRuns, each action stays under way until the test clears `held`.
+    void StartEvent(TMyEvent &e, const ActionRun &run) override
+    {
+        if (holdRuns)
+            held.push_back(run);
+        ExecuteEvent(e);
+    }
     int calls = 0;
     QStringList runs;
     std::function<void(TMyEvent &)> hook;
+    bool holdRuns = false;
+    std::vector<ActionRun> held;
 };
 
 class Scheduler : public ::testing::Test {
@@ -294,6 +303,10 @@ TEST_F(Scheduler, NestedTicksKeepEveryDoneMark)
         clock.advance(1);
         scheduler.EventsTick(); // "inner" runs and is done: saved now, reloaded later
         EXPECT_EQ(events.Items(0).ID(), e.ID());
+        TMyEvents saved;
+        saved.LoadFromFile(options.EventsFile);
+        ASSERT_EQ(saved.Count(), 3);
+        EXPECT_TRUE(saved.Items(0).MarkAsDeleted); // saved as done while its action still runs
         clock.advance(1);
     };
     clock.set(at("10:00:00"));
@@ -310,6 +323,26 @@ TEST_F(Scheduler, NestedTicksKeepEveryDoneMark)
     fromFile.LoadFromFile(options.EventsFile);
     EXPECT_TRUE(fromFile.Items(0).MarkAsDeleted);
     EXPECT_TRUE(fromFile.Items(1).MarkAsDeleted);
+}
+
+// An action still under way (a mail server slow to answer) keeps its event from running
+// again, across its due moments; once it has ended the event runs at its next due moment.
+TEST_F(Scheduler, AnEventWhoseActionIsStillRunningIsNotDueAgain)
+{
+    add("minute", "*", "*/1");
+    add("ten", "*/10", "*");
+    executor.holdRuns = true;
+    clock.set(at("10:00:00"));
+    tickThrough("10:02:30");
+    EXPECT_EQ(
+        executor.runs, (QStringList {QStringLiteral("minute@10:00:00"), QStringLiteral("ten@10:00:00")}));
+    executor.holdRuns = false;
+    executor.held.clear(); // the actions end
+    tickThrough("10:03:10");
+    EXPECT_EQ(executor.runs,
+        (QStringList {QStringLiteral("minute@10:00:00"), QStringLiteral("ten@10:00:00"),
+            QStringLiteral("ten@10:02:40"), QStringLiteral("ten@10:02:50"), QStringLiteral("minute@10:03:00"),
+            QStringLiteral("ten@10:03:00"), QStringLiteral("ten@10:03:10")}));
 }
 
 TEST_F(Scheduler, AnActionThatEmptiesTheCollectionEndsTheTickSafely)
@@ -526,4 +559,24 @@ TEST_F(Scheduler, EventsDueWhileTheProgramWasNotRunningRunLateOrAreReported)
     // The last tested second is kept for the next start, once a minute.
     EXPECT_EQ(options.LastTick, at("10:01:00"));
     EXPECT_EQ(kept, (std::vector<QDateTime> {at("10:00:00"), at("10:01:00")}));
+}
+
+// A thousand events that can never fall due, after days without the program: the search for
+// missed moments passes them over, and the events that can fall due are still caught up.
+TEST_F(Scheduler, EventsThatCanNeverFallDueNeitherRunNorCountAfterALongGap)
+{
+    options.LastTick = at("10:00:00").addDays(-3);
+    for (int i = 0; i < 1000; ++i)
+        add("never", i % 2 ? "60" : "0", i % 2 ? "*" : "60").LateMinutes = kMaxLateMinutes;
+    TMyEvent &late = add("half past nine", "0", "30");
+    late.Hour = QStringLiteral("9");
+    late.LateMinutes = 60;
+    TMyEvent &missed = add("three", "0", "0");
+    missed.Hour = QStringLiteral("3");
+    missed.LateMinutes = 60;
+    clock.set(at("10:00:00"));
+    scheduler.EventsTick();
+    EXPECT_EQ(executor.runs, QStringList {QStringLiteral("half past nine@10:00:00")});
+    EXPECT_EQ(notices.texts,
+        QStringList {QStringLiteral("1 reminder was missed while the program was not running")});
 }

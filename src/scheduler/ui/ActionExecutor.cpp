@@ -16,9 +16,7 @@
 #include "timesync/TimeSync.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
@@ -53,7 +51,7 @@ void noSoundOutput(const QString &what)
 } // namespace
 
 TActionExecutor::TActionExecutor(ReminderDisplay &display)
-    : sendMail(&SendEventMail)
+    : sendMail(&StartEventMail)
     , synchronizeTime(&SynchronizeTime)
     , m_display(display)
 {
@@ -61,13 +59,18 @@ TActionExecutor::TActionExecutor(ReminderDisplay &display)
 
 void TActionExecutor::ExecuteEvent(TMyEvent &event)
 {
+    StartEvent(event, ActionRun());
+}
+
+void TActionExecutor::StartEvent(TMyEvent &event, const ActionRun &run)
+{
     if (!event.Active)
         return;
     m_display.showTrayAlert();
     WriteLog(EventLogText(event));
     try {
         playSounds(event);
-        runAction(event);
+        runAction(event, run);
     } catch (const Error &e) {
         ShowNotification(QStringLiteral("Error"), e.message(), 4);
     } catch (const std::exception &e) {
@@ -97,11 +100,11 @@ void TActionExecutor::playSoundFile(const QString &path, bool wait)
         noSoundOutput(file);
 }
 
-void TActionExecutor::runAction(TMyEvent &e)
+void TActionExecutor::runAction(TMyEvent &e, const ActionRun &run)
 {
     switch (e.EventActIndex) {
     case RunProgram:
-        runProgram(e);
+        runProgram(e, run);
         break;
     case EndProgram:
         endProgram(e.Param1);
@@ -123,7 +126,11 @@ void TActionExecutor::runAction(TMyEvent &e)
         purge(e.Param1);
         break;
     case SendMail:
-        sendMail(e);
+        // The event stays running until the send is over.
+        sendMail(e, [run](const QString &error) {
+            if (!error.isEmpty())
+                ShowNotification(QStringLiteral("Error"), error, 4);
+        });
         break;
     case OpenLink:
         openLink(e.Param1);
@@ -136,16 +143,9 @@ void TActionExecutor::runAction(TMyEvent &e)
     }
 }
 
-void TActionExecutor::runProgram(const TMyEvent &e)
+void TActionExecutor::runProgram(const TMyEvent &e, const ActionRun &run)
 {
     const bool wait = ParamInt(e.Param5, 0) == 1;
-    if (wait && pauseEvents)
-        pauseEvents(true);
-    // The scheduler runs again however the start ends, an exception included.
-    const auto restart = qScopeGuard([this, wait] {
-        if (wait && pauseEvents)
-            pauseEvents(false);
-    });
     if (e.Param1.trimmed().isEmpty())
         return;
 
@@ -159,26 +159,29 @@ void TActionExecutor::runProgram(const TMyEvent &e)
         return;
     }
 
-    QEventLoop loop;
-    const auto ended = std::make_shared<bool>(false);
-    const QPointer<QEventLoop> waiting(&loop);
-    const bool started = programRunner().start(
+    // The scheduler stops until the program ends, but this returns at once: the program's end
+    // starts the scheduler again and ends the event's run.
+    const std::function<void(bool)> pause = pauseEvents;
+    if (pause)
+        pause(true);
+    bool handedOver = false;
+    // The scheduler runs again however the start fails, an exception included.
+    const auto restart = qScopeGuard([&] {
+        if (!handedOver && pause)
+            pause(false);
+    });
+    handedOver = programRunner().start(
         start,
-        [ended, waiting] {
-            *ended = true;
-            if (waiting)
-                waiting->quit();
+        [pause, run] {
+            if (pause)
+                pause(false);
         },
         &pid);
-    if (!started) {
+    if (!handedOver) {
         WriteLog(QStringLiteral("Cannot start ") + e.Param1);
         return;
     }
     applyOpenAs(pid, int(ParseOpenAs(e.Param4)));
-    // The program's end, or ours, ends the wait.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
-    if (!*ended && !QCoreApplication::closingDown())
-        loop.exec();
 }
 
 void TActionExecutor::applyOpenAs(qint64 pid, int openAs)

@@ -14,10 +14,10 @@ class ReminderDisplay;
 // go no further.
 //
 // Decisions this class makes:
-// - "Run application" starts the program and returns at once unless the event waits for
-//   completion; waiting keeps the user interface working while the scheduler is stopped.
-//   (Waiting in every case would keep the scheduler tick that ran the event from ending for
-//   as long as the started program runs.)
+// - No action waits in an event loop of its own for a mail server or a started program: the
+//   tick that ran the event ends, and the event stays marked as running (ActionRun) until the
+//   send or the program has ended. "Run application" with "wait for completion" stops the
+//   scheduler meanwhile and starts it again when the program ends.
 // - "Open as" Minimized or Hidden iconifies the started program's windows when they appear
 //   (the window manager offers no hiding); Maximized starts it normally.
 // - A shutdown kind outside 0..3 asks nothing and does nothing; kind 3 powers off.
@@ -27,12 +27,16 @@ public:
     explicit TActionExecutor(ReminderDisplay &display);
 
     void ExecuteEvent(TMyEvent &event) override;
+    void StartEvent(TMyEvent &event, const ActionRun &run) override;
 
     // Stops (true) and starts again (false) the scheduler's timer while a started program is
-    // waited for; unset: the scheduler is not stopped.
+    // waited for; unset: the scheduler is not stopped. Kept by the wait, so it must stay
+    // callable until the program ends.
     std::function<void(bool paused)> pauseEvents;
-    // The steps that reach the machine through seams of their own; tests replace them.
-    std::function<void(const TMyEvent &event)> sendMail;
+    // The steps that reach the machine through seams of their own; tests replace them. The
+    // mail is sent in the background (see StartEventMail): `ended` comes when it is over.
+    using MailEnded = std::function<void(const QString &error)>;
+    std::function<void(const TMyEvent &event, MailEnded ended)> sendMail;
     std::function<void()> synchronizeTime;
 
     // How long "Open as" looks for the started program's windows.
@@ -41,8 +45,8 @@ public:
 private:
     void playSounds(const TMyEvent &event);
     void playSoundFile(const QString &path, bool wait);
-    void runAction(TMyEvent &event);
-    void runProgram(const TMyEvent &event);
+    void runAction(TMyEvent &event, const ActionRun &run);
+    void runProgram(const TMyEvent &event, const ActionRun &run);
     void applyOpenAs(qint64 pid, int openAs);
     void endProgram(const QString &title);
     void showMessage(const TMyEvent &event);

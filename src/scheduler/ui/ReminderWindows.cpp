@@ -8,7 +8,6 @@
 #include "scheduler/ui/MessageWindow.h"
 #include "scheduler/ui/ShutdownWindow.h"
 
-#include <QCoreApplication>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -32,16 +31,14 @@ TReminderWindows::~TReminderWindows()
 
 void TReminderWindows::showMessage(const ReminderMessage &m)
 {
-    QCoreApplication::processEvents();
+    // Called from the scheduler's tick: no event loop is turned here, or a tick could run
+    // inside this one.
     // A window that has been closed is on its way out and cannot be shown again.
-    QPointer<TfrmDisplay> window = messageWindow(m.eventId);
+    TfrmDisplay *window = messageWindow(m.eventId);
     if (!window || !window->isVisible()) {
         window = new TfrmDisplay;
         m_messages[m.eventId] = window;
     }
-    QCoreApplication::processEvents();
-    if (!window)
-        return;
     window->EventID = m.eventId;
     window->setIcon(MessageActionIcon());
     QString text = m.text;
