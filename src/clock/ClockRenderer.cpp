@@ -232,8 +232,15 @@ void TTavrelGrfxClock::boundSizes()
 {
     const int m = std::max(m_largest.width(), m_largest.height());
     const auto bound = [](qint32 &v, int lo, int hi) { v = std::clamp(v, lo, hi); };
-    bound(m_width, 1, m_largest.width());
-    bound(m_height, 1, m_largest.height());
+    bound(m_width, 1, kMaxCanvasSize);
+    bound(m_height, 1, kMaxCanvasSize);
+    // A canvas larger than the largest face shrinks in its own proportions: a round dial stays round.
+    const double shrink
+        = std::min({1.0, double(m_largest.width()) / m_width, double(m_largest.height()) / m_height});
+    if (shrink < 1.0) {
+        m_width = std::clamp(int(std::lround(m_width * shrink)), 1, m_largest.width());
+        m_height = std::clamp(int(std::lround(m_height * shrink)), 1, m_largest.height());
+    }
     bound(m_border.Width, 0, m / 2);
     bound(m_border.XRound, 0, m);
     bound(m_border.YRound, 0, m);

@@ -533,8 +533,8 @@ TEST_F(Renderer, TheLargestFaceBoundsEverySize)
         int border, offset;
         QSize face;
     } cases[] = {
-        {"an analog canvas of the largest size", true, TBorderShape::Single, 1, 0, {800, 600}},
-        {"an analog face with the widest bevel", true, TBorderShape::FrameBevel, big, 0, {800, 600}},
+        {"an analog canvas of the largest size", true, TBorderShape::Single, 1, 0, {600, 600}},
+        {"an analog face with the widest bevel", true, TBorderShape::FrameBevel, big, 0, {600, 600}},
         {"a digital face with the widest bevel", false, TBorderShape::FrameBevel, big, 0, {800, 600}},
         {"a digital face with the widest offsets", false, TBorderShape::Single, 1, big, {800, 600}},
     };
@@ -556,13 +556,17 @@ TEST_F(Renderer, TheLargestFaceBoundsEverySize)
         EXPECT_LE(clock.AnalogClock().DotSize, 800);
         EXPECT_LE(clock.AnalogClock().HrsBrdWidth, 800);
     }
-    // A larger screen lets the face grow again, up to the largest canvas.
+    // The analog canvas keeps its proportions; a larger screen lets the face grow again, up to
+    // the largest canvas.
     clock.setLargestFace(QSize(100000, 5000));
     EXPECT_EQ(clock.largestFace(), QSize(kMaxCanvasSize, kMaxCanvasSize));
     clock.setLargestFace(QSize(1000, 700));
-    analog(kMaxCanvasSize, kMaxCanvasSize);
+    analog(4000, 1000);
     paint();
-    EXPECT_EQ(clock.face().size(), QSize(1000, 700));
+    EXPECT_EQ(clock.face().size(), QSize(1000, 250));
+    analog(300, 200);
+    paint();
+    EXPECT_EQ(clock.face().size(), QSize(300, 200));
 }
 
 TEST_F(Renderer, ChangesThatForceANewLayout)

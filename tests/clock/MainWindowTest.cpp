@@ -274,10 +274,11 @@ TEST_F(ClockWindow, NoThemeMakesTheClockLargerThanItsScreen)
         EXPECT_LE(w.width(), screen.width());
         EXPECT_LE(w.height(), screen.height());
     }
-    // Of the whole canvas, the screen's share: the analog face fills the screen.
+    // The square canvas as large as the screen allows: the dial stays round.
     TThemeValues v;
     ReadThemeText(">>>>\rclocktype=0\rcanvaswidth=4096\rcanvasheight=4096\r", v);
     ApplyThemeValues(v, w.renderer());
     w.ApplyInterfaceSettings();
-    EXPECT_EQ(w.size(), screen);
+    const int side = std::min(screen.width(), screen.height());
+    EXPECT_EQ(w.size(), QSize(side, side));
 }
