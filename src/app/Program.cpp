@@ -1,6 +1,10 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "core/DataFolder.h"
+#include "core/IniFile.h"
+#include "core/Log.h"
+#include "core/Options.h"
 #include "core/ui/RemoteCommands.h"
 #include "platform/FileSave.h"
 #include "platform/QtPlatform.h"
@@ -8,8 +12,24 @@
 #include "platform/Termination.h"
 
 #include <QApplication>
+#include <cstdio>
 
 namespace zt {
+
+namespace {
+
+// Said on stderr and in the log, before the settings are read: only where the log goes is.
+void tellBeforeStart(const QString &text)
+{
+    std::fprintf(stderr, "zentick: %s\n", qPrintable(text));
+    TOptions &o = Options();
+    o.setProgramFolder(DataFolder());
+    o.setDefaults();
+    ReadSettingsFrom(o, IniFile(o.SettingsFile), QString::fromLatin1(kSettingsSection), nullptr);
+    WriteLog(text);
+}
+
+} // namespace
 
 int RunProgram(int argc, char **argv)
 {
@@ -32,9 +52,19 @@ int RunProgram(int argc, char **argv)
     if (args.action != StartArguments::Run)
         return AnswerStartArguments(args);
 
-    SingleInstance instance(QStringLiteral("zentick-MyOwnMutex"));
-    if (!instance.acquire()) // another copy runs: leave silently, or hand it the request
-        return args.open.isEmpty() ? 0 : AskRunningCopy(args.open);
+    SingleInstance instance(QStringLiteral("zentick-MyOwnMutex"), QString(), DataFolder());
+    if (!instance.acquire()) {
+        // Without the lock a second copy could start beside this one, both writing the files.
+        if (!instance.error().isEmpty()) {
+            tellBeforeStart(QStringLiteral("cannot start: %1").arg(instance.error()));
+            return 1;
+        }
+        // Another copy runs: hand it the request, or say so and leave.
+        if (!args.open.isEmpty())
+            return AskRunningCopy(args.open);
+        tellBeforeStart(instance.heldText());
+        return 0;
+    }
 
     TApplication app;
     if (!args.open.isEmpty())

@@ -12,11 +12,16 @@ using namespace zt::cli;
 // little memory; OUT is replaced only when all went well.
 int transform(const QString &in, const QString &out, bool compress)
 {
-    QFile file(in);
-    // A missing file would read as empty; here that is a mistake in the arguments.
-    if (!file.exists())
-        return fail(QStringLiteral("cannot read %1: no such file").arg(in));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // A missing file would read as empty; here that is a mistake in the arguments. A FIFO or
+    // a device as IN is refused: it would hold the command or feed it without end.
+    QString why;
+    bool missing = false;
+    const int fd = zt::OpenDataFile(in, -1, &why, &missing);
+    if (fd < 0)
+        return fail(
+            QStringLiteral("cannot read %1: %2").arg(in, missing ? QStringLiteral("no such file") : why));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         return fail(QStringLiteral("cannot read %1: %2").arg(in, file.errorString()));
     zt::TTavrelCompressor lzw;
     bool inputFailed = false;
@@ -36,9 +41,10 @@ int transform(const QString &in, const QString &out, bool compress)
         inputFailed = true;
         return false;
     };
-    // A file the user names takes the usual mode of new files, not the data files' private one.
+    // A file the user names takes the usual mode of new files, not the data files' private
+    // one; a device or a FIFO named takes the bytes in place.
     QString error;
-    if (!zt::SaveFileInPieces(out, produce, &error, {.privateFile = false}))
+    if (!zt::SaveFileInPieces(out, produce, &error, {.privateFile = false, .inPlaceForSpecial = true}))
         return fail(inputFailed ? error : QStringLiteral("cannot write %1: %2").arg(out, error));
     return 0;
 }

@@ -2,9 +2,6 @@
 #include "cli/Command.h"
 #include "organiser/PassList.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
 
 using namespace zt::cli;
@@ -13,13 +10,13 @@ using namespace zt::cli;
 // shows an entry.
 int check(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!QFileInfo::exists(fileName))
+    QString why;
+    const zt::TPassFileForm form = zt::ClassifyPassFile(fileName, &why);
+    if (form == zt::TPassFileForm::Missing)
         return fail(QStringLiteral("cannot read %1: no such file").arg(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
-    file.close();
-    switch (zt::ClassifyPassFile(fileName)) {
+    if (!why.isEmpty())
+        return fail(QStringLiteral("cannot read %1: %2").arg(fileName, why));
+    switch (form) {
     case zt::TPassFileForm::Plain:
         out(QStringLiteral("plain"));
         return 0;
@@ -27,7 +24,6 @@ int check(const QString &fileName)
         out(QStringLiteral("protected"));
         return 0;
     case zt::TPassFileForm::Missing:
-        return fail(QStringLiteral("cannot read %1: no such file").arg(fileName));
     case zt::TPassFileForm::Damaged:
         break;
     }

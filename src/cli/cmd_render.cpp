@@ -59,7 +59,7 @@ int render(QStringList args)
     buffer.open(QIODevice::WriteOnly);
     QString error;
     if (!clock.faceWithAlpha().save(&buffer, "PNG")
-        || !zt::SaveFile(args.at(1), png, &error, {.privateFile = false}))
+        || !zt::SaveFile(args.at(1), png, &error, {.privateFile = false, .inPlaceForSpecial = true}))
         return fail(QStringLiteral("render: cannot write '%1': %2").arg(args.at(1), error));
     return 0;
 }

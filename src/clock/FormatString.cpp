@@ -4,7 +4,6 @@
 #include "core/Options.h"
 #include "platform/FileSave.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -171,15 +170,16 @@ void DrawDigital(QPainter &painter, const QSize &face, const FormatSegments &seg
 
 QStringList LoadFormatPresets(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    // A few hundred short lines at the most.
+    constexpr qint64 kMaxPresetsBytes = 4 * 1024 * 1024;
+    QByteArray bytes;
+    bool missing = false;
+    if (!ReadDataFile(path, kMaxPresetsBytes, &bytes, error, &missing)) {
+        if (missing && error)
+            error->clear();
         return {};
     }
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -222,12 +222,17 @@ QByteArray TTavrelCompressor::ExpandFile(const QString &fileName, bool *whole)
 {
     if (whole)
         *whole = true;
-    QFile file(fileName);
-    if (!file.exists())
+    // A FIFO or a device in its place is refused unread; the limit on the text bounds the rest.
+    QString why;
+    bool missing = false;
+    const int fd = OpenDataFile(fileName, -1, &why, &missing);
+    if (fd < 0 && missing)
         return {};
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw ECompressorError(
-            "cannot read " + fileName.toStdString() + ": " + file.errorString().toStdString());
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        throw ECompressorError("cannot read " + fileName.toStdString() + ": "
+            + (fd < 0 ? why : file.errorString()).toStdString());
+    }
     // Every three bytes hold two codes and every code gives at least one byte: a file this
     // long cannot stay within the limit, and is refused before it is read.
     checkCompressedSize(file.size());

@@ -25,13 +25,9 @@ constexpr qint64 kMaxAdoptedFileSize = 64 * 1024 * 1024;
 
 QString readBounded(const QString &path, QByteArray *bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
-    if (f.size() > kMaxAdoptedFileSize)
-        return QStringLiteral("larger than %1 MB").arg(kMaxAdoptedFileSize / (1024 * 1024));
-    *bytes = f.read(kMaxAdoptedFileSize);
-    return f.error() == QFileDevice::NoError ? QString() : f.errorString();
+    QString error;
+    ReadDataFile(path, kMaxAdoptedFileSize, bytes, &error);
+    return error;
 }
 
 QString adoptFile(const QString &from, const QString &to)

@@ -3,8 +3,6 @@
 #include "platform/FileSave.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <climits>
@@ -107,19 +105,12 @@ QByteArrayView valueOf(QByteArrayView line)
 IniFile::IniFile(const QString &path)
     : m_path(path)
 {
-    QFile f(path);
-    if (!f.exists()) {
-        parse({});
-        return;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_error = path + QStringLiteral(": ") + f.errorString();
-        parse({});
-        return;
-    }
-    parse(f.readAll());
-    if (f.error() != QFileDevice::NoError)
-        m_error = path + QStringLiteral(": ") + f.errorString();
+    QByteArray bytes;
+    QString why;
+    bool missing = false;
+    if (!ReadDataFile(path, kMaxFileBytes, &bytes, &why, &missing) && !missing)
+        m_error = path + QStringLiteral(": ") + why;
+    parse(bytes);
 }
 
 QByteArray IniFile::fold(const QByteArray &name)

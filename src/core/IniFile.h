@@ -21,9 +21,14 @@ namespace zt {
 // Nothing reaches the disk before save(), which replaces the file atomically.
 class IniFile {
 public:
+    // The largest file loaded: a data file holds a few megabytes at most, and each of its
+    // lines costs some memory more when held.
+    static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
+
     IniFile() = default;
-    // Loads the file when it exists; a missing file is an empty one, an unreadable one
-    // leaves error() set ("<path>: <why>") and the contents empty.
+    // Loads the file when it exists; a missing file is an empty one, an unreadable one (or
+    // one that is no regular file or larger than kMaxFileBytes) leaves error() set
+    // ("<path>: <why>") and the contents empty.
     explicit IniFile(const QString &path);
 
     const QString &path() const { return m_path; }

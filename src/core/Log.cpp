@@ -6,7 +6,6 @@
 #include "platform/FileSave.h"
 #include "platform/Notifier.h"
 
-#include <QFile>
 #include <cstdio>
 
 namespace zt {
@@ -24,18 +23,16 @@ void WriteLog(const QString &message)
     if (!o.LOGFILE || o.LogFile.isEmpty())
         return;
     // Opened and closed for each line, so other programs may read the log in between.
-    // The log tells what the user's events do: a new one is private to its owner.
-    QFile f(o.LogFile);
+    // The log tells what the user's events do: a new one is private to its owner. A link of
+    // another user's on the way, or a FIFO or a device in its place, is refused.
     const QByteArray line = LogLine(clock().now(), message).toUtf8() + "\r\n";
     QString why;
-    if (!MayWriteThrough(o.LogFile, &why)
-        || !f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || f.write(line) != line.size() || !f.flush()) {
+    if (!AppendToFile(o.LogFile, line, &why)) {
         // Nowhere else to record it: say it once on stderr and go on.
         static bool told = false;
         if (!told)
-            std::fprintf(stderr, "zentick: cannot write the log %s: %s\n", qPrintable(o.LogFile),
-                qPrintable(why.isEmpty() ? f.errorString() : why));
+            std::fprintf(
+                stderr, "zentick: cannot write the log %s: %s\n", qPrintable(o.LogFile), qPrintable(why));
         told = true;
     }
 }

@@ -7,9 +7,9 @@
 #include "core/Options.h"
 #include "core/Version.h"
 #include "platform/Clock.h"
+#include "platform/FileSave.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -171,10 +171,12 @@ QList<THeadPiece> HeadLinePieces(
 QString BuildFootText(const QString &tipsFile)
 {
     QString text = TitleAndVersion();
-    QFile f(tipsFile);
-    if (tipsFile.isEmpty() || !f.open(QIODevice::ReadOnly))
+    // One tip is shown at a time: a file of tips is a few kilobytes.
+    constexpr qint64 kMaxTipsBytes = 4 * 1024 * 1024;
+    QByteArray bytes;
+    if (tipsFile.isEmpty() || !ReadDataFile(tipsFile, kMaxTipsBytes, &bytes))
         return text;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (QString &l : lines)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);

@@ -3,32 +3,12 @@
 #include "platform/FileSave.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace zt {
 
 namespace {
-
-bool readBounded(const QString &path, QByteArray *bytes, QString *errorText)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *errorText = file.errorString();
-        return false;
-    }
-    if (file.size() > kMaxPhotoBytes) {
-        *errorText = QStringLiteral("the file is larger than %1 MB").arg(kMaxPhotoBytes / (1024 * 1024));
-        return false;
-    }
-    *bytes = file.read(kMaxPhotoBytes + 1);
-    if (bytes->size() > kMaxPhotoBytes || file.error() != QFileDevice::NoError) {
-        *errorText = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 // "name.jpg", then "name (2).jpg", "name (3).jpg" ...
 QString candidate(const QString &folder, const QFileInfo &photo, int n)
@@ -42,8 +22,8 @@ QString candidate(const QString &folder, const QFileInfo &photo, int n)
 
 bool sameBytes(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+    QByteArray held;
+    return ReadDataFile(path, bytes.size(), &held) && held == bytes;
 }
 
 } // namespace
@@ -71,7 +51,7 @@ QString CopyPhotoToFolder(const QString &photo, const QString &folder, QString *
     if (source.absoluteDir() == QDir(folder))
         return source.absoluteFilePath();
     QByteArray bytes;
-    if (!readBounded(photo, &bytes, &error)) {
+    if (!ReadDataFile(photo, kMaxPhotoBytes, &bytes, &error)) {
         if (errorText)
             *errorText = error;
         return QString();

@@ -6,7 +6,6 @@
 #include "platform/FileSave.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringView>
 #include <QtEndian>
@@ -252,16 +251,12 @@ TPassFileForm ClassifyPassData(const QByteArray &bytes)
     return expandPlain(bytes, nullptr) ? TPassFileForm::Plain : TPassFileForm::Damaged;
 }
 
-TPassFileForm ClassifyPassFile(const QString &fileName)
+TPassFileForm ClassifyPassFile(const QString &fileName, QString *errorText)
 {
-    QFile file(fileName);
-    if (!file.exists())
-        return TPassFileForm::Missing;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
-        return TPassFileForm::Damaged;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return TPassFileForm::Damaged;
+    QByteArray bytes;
+    bool missing = false;
+    if (!ReadDataFile(fileName, kMaxFileSize, &bytes, errorText, &missing))
+        return missing ? TPassFileForm::Missing : TPassFileForm::Damaged;
     return ClassifyPassData(bytes);
 }
 
@@ -422,18 +417,14 @@ void TMyPass::Reset()
 
 void TMyPass::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.exists()) {
-        clear();
-        return;
+    QByteArray bytes;
+    QString why;
+    bool missing = false;
+    if (!ReadDataFile(fileName, kMaxFileSize, &bytes, &why, &missing)) {
+        if (missing)
+            return clear();
+        return setDamaged(QStringLiteral("Unable to read %1: %2").arg(fileName, why));
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return setDamaged(QStringLiteral("Unable to read %1: %2").arg(fileName, file.errorString()));
-    if (file.size() > kMaxFileSize)
-        return setDamaged(QStringLiteral("The password list %1 is damaged").arg(fileName));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return setDamaged(QStringLiteral("Unable to read %1: %2").arg(fileName, file.errorString()));
     LoadFromData(bytes);
     if (m_state == TState::Damaged)
         m_error = QStringLiteral("The password list %1 is damaged").arg(fileName);

@@ -73,8 +73,9 @@ struct TPassHeader {
 // values or sizes are out of bounds.
 bool ReadPassHeader(const QByteArray &file, TPassHeader *header);
 TPassFileForm ClassifyPassData(const QByteArray &bytes);
-// Missing when there is no file, Damaged when it cannot be read.
-TPassFileForm ClassifyPassFile(const QString &fileName);
+// Missing when there is no file, Damaged when it cannot be read (then `errorText` says why:
+// a FIFO, a device or a file over the size a list may have is not read).
+TPassFileForm ClassifyPassFile(const QString &fileName, QString *errorText = nullptr);
 
 // The 64 bytes derived from a master password and a salt: the first half is stored in the
 // file to check a typed password, the second half is the cipher key. Wiped when destroyed.

@@ -55,12 +55,14 @@ XdgAutostart::XdgAutostart(const QString &name, const QString &folder)
 
 QString XdgAutostart::read() const
 {
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A desktop entry is a few lines.
+    constexpr qint64 kMaxEntryBytes = 1024 * 1024;
+    QByteArray bytes;
+    if (!ReadDataFile(m_path, kMaxEntryBytes, &bytes))
         return {};
     bool inEntry = false;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('[')))
             inEntry = line == QLatin1String("[Desktop Entry]");
         else if (inEntry && line.startsWith(QLatin1String("Exec=")))

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -58,6 +59,46 @@ bool failErrno(QString *errorText, int err)
     return fail(errorText, QString::fromLocal8Bit(std::strerror(err)));
 }
 
+QString notRegular(mode_t mode)
+{
+    const char *kind = S_ISDIR(mode) ? "a folder"
+        : S_ISFIFO(mode)             ? "a FIFO"
+        : S_ISCHR(mode)              ? "a character device"
+        : S_ISBLK(mode)              ? "a block device"
+        : S_ISSOCK(mode)             ? "a socket"
+                                     : "a special file";
+    return QStringLiteral("not a regular file but %1").arg(QLatin1String(kind));
+}
+
+QString tooLarge(qint64 limit)
+{
+    constexpr qint64 kKiB = 1024, kMiB = 1024 * 1024;
+    const QString size = limit >= kMiB ? QStringLiteral("%1 MB").arg(limit / kMiB)
+        : limit >= kKiB                ? QStringLiteral("%1 KB").arg(limit / kKiB)
+                                       : QStringLiteral("%1 bytes").arg(limit);
+    return QStringLiteral("larger than the limit of %1").arg(size);
+}
+
+// A rename replaces whatever stands at its target: only a regular file (or nothing) may.
+// Looked at again right before the rename, so a FIFO or a device node put there meanwhile
+// stays.
+bool mayRenameOver(const QByteArray &path, QString *errorText)
+{
+    struct stat st { };
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT || failErrno(errorText, errno);
+    return S_ISREG(st.st_mode) || fail(errorText, notRegular(st.st_mode));
+}
+
+int openRetrying(const QByteArray &path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do
+        fd = ::open(path.constData(), flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -86,12 +127,12 @@ mode_t umaskNow()
 struct Target {
     QByteArray path; // the file the bytes go to, links followed
     bool exists = false;
-    mode_t mode = 0;
+    mode_t mode = 0; // its type and permissions
 };
 
 // Follows symbolic links owned by this user; a link of anyone else's is refused, so a link
 // planted in the data folder cannot point the program's writes elsewhere.
-bool resolveTarget(const QString &path, Target &target, QString *errorText)
+bool resolveTarget(const QString &path, Target &target, QString *errorText, bool *foreignLink = nullptr)
 {
     QByteArray p = QFile::encodeName(path);
     for (int depth = 0; depth <= kMaxLinks; ++depth) {
@@ -103,11 +144,14 @@ bool resolveTarget(const QString &path, Target &target, QString *errorText)
             return true;
         }
         if (!S_ISLNK(st.st_mode)) {
-            target = {p, true, mode_t(st.st_mode & 07777)};
+            target = {p, true, st.st_mode};
             return true;
         }
-        if (st.st_uid != ::geteuid())
+        if (st.st_uid != ::geteuid()) {
+            if (foreignLink)
+                *foreignLink = true;
             return fail(errorText, QStringLiteral("a symbolic link owned by another user"));
+        }
         QByteArray link(4096, Qt::Uninitialized);
         const ssize_t n = ::readlink(p.constData(), link.data(), size_t(link.size()));
         if (n < 0 || n >= link.size())
@@ -171,6 +215,8 @@ bool produceAndRename(const QByteArray &target,
         ok = failErrno(&error, errno);
     if (ok && beforeRename)
         beforeRename();
+    if (ok && !mayRenameOver(target, &error))
+        ok = false;
     if (ok && g_ops->rename(temp.constData(), target.constData()) != 0)
         ok = failErrno(&error, errno);
     if (!ok) {
@@ -184,6 +230,31 @@ bool produceAndRename(const QByteArray &target,
         ::close(dir);
     }
     return true;
+}
+
+// A device or a FIFO takes the bytes as they come: there is no old file to keep whole.
+bool writeInPlace(const QByteArray &target, const std::function<bool(const SaveWrite &, QString *)> &produce,
+    QString *errorText)
+{
+    const int fd = openRetrying(target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failErrno(errorText, errno);
+    struct stat st { };
+    QString error;
+    bool ok = true;
+    if (::fstat(fd, &st) != 0)
+        ok = failErrno(&error, errno);
+    else if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) // swapped since the look
+        ok = fail(&error, QStringLiteral("the file changed while it was written"));
+    try {
+        ok = ok && produce([&](QByteArrayView piece) { return writeAll(fd, piece, &error); }, &error);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (g_ops->close(fd) != 0 && ok)
+        ok = failErrno(&error, errno);
+    return ok || fail(errorText, error);
 }
 
 bool writeAndRename(const QByteArray &target, QByteArrayView bytes, mode_t mode, QString *errorText,
@@ -202,7 +273,7 @@ void makeBackup(const Target &target, mode_t mode)
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QByteArray temp = target.path + '.' + randomSuffix();
         if (::link(target.path.constData(), temp.constData()) == 0) {
-            if (::rename(temp.constData(), bak.constData()) != 0)
+            if (!mayRenameOver(bak, nullptr) || ::rename(temp.constData(), bak.constData()) != 0)
                 ::unlink(temp.constData());
             else
                 ::chmod(bak.constData(), mode);
@@ -262,10 +333,110 @@ bool MakeFolder(const QString &path, QString *errorText)
 
 bool MayWriteThrough(const QString &path, QString *why)
 {
+    Target target;
+    bool foreign = false;
+    QString error;
+    return resolveTarget(path, target, &error, &foreign) || !foreign || fail(why, error);
+}
+
+bool AppendToFile(const QString &path, QByteArrayView bytes, QString *errorText)
+{
+    Target target;
+    if (!resolveTarget(path, target, errorText))
+        return false;
+    // Refused before it is opened: even a non-blocking open of a device may do something.
+    if (target.exists && !S_ISREG(target.mode))
+        return fail(errorText, notRegular(target.mode));
+    const int fd = openRetrying(
+        target.path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return failErrno(errorText, errno);
     struct stat st { };
+    QString error;
+    bool ok = true;
+    if (::fstat(fd, &st) != 0)
+        ok = failErrno(&error, errno);
+    else if (!S_ISREG(st.st_mode)) // put there since the look
+        ok = fail(&error, notRegular(st.st_mode));
+    ok = ok && writeAll(fd, bytes, &error);
+    if (::close(fd) != 0 && ok)
+        ok = failErrno(&error, errno);
+    return ok || fail(errorText, error);
+}
+
+int OpenDataFile(const QString &path, qint64 maxBytes, QString *errorText, bool *missing)
+{
+    if (missing)
+        *missing = false;
     const QByteArray p = QFile::encodeName(path);
-    if (::lstat(p.constData(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid())
-        return fail(why, QStringLiteral("a symbolic link owned by another user"));
+    const auto failed = [&](int err) {
+        // A path through something that is no folder leads nowhere either.
+        if (missing && (err == ENOENT || err == ENOTDIR))
+            *missing = true;
+        failErrno(errorText, err);
+        return -1;
+    };
+    // Looked at before it is opened: opening a device may already do something (a modem's
+    // line drops, a tape rewinds), and a FIFO is never read.
+    struct stat st { };
+    if (::stat(p.constData(), &st) != 0)
+        return failed(errno);
+    if (!S_ISREG(st.st_mode))
+        return fail(errorText, notRegular(st.st_mode)), -1;
+    const int fd = openRetrying(p, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    QString error;
+    if (::fstat(fd, &st) != 0)
+        failErrno(&error, errno);
+    else if (!S_ISREG(st.st_mode)) // swapped since the look
+        error = notRegular(st.st_mode);
+    else if (maxBytes >= 0 && st.st_size > maxBytes)
+        error = tooLarge(maxBytes);
+    if (error.isEmpty())
+        return fd;
+    ::close(fd);
+    return fail(errorText, error), -1;
+}
+
+bool ReadDataFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *errorText, bool *missing)
+{
+    bytes->clear();
+    maxBytes = std::max<qint64>(maxBytes, 0);
+    const int fd = OpenDataFile(path, maxBytes, errorText, missing);
+    if (fd < 0)
+        return false;
+    struct stat st { };
+    ::fstat(fd, &st);
+    // One byte past the size (or the limit) tells the end, or a file that grew beyond the limit.
+    QByteArray buffer(
+        qsizetype(std::min<qint64>(std::max<qint64>(st.st_size, 0), maxBytes) + 1), Qt::Uninitialized);
+    qsizetype have = 0;
+    QString error;
+    for (;;) {
+        if (have == buffer.size()) {
+            if (have > maxBytes) {
+                error = tooLarge(maxBytes);
+                break;
+            }
+            buffer.resize(qsizetype(std::min<qint64>(qint64(have) * 2, maxBytes + 1)));
+        }
+        const ssize_t n = ::read(fd, buffer.data() + have, size_t(buffer.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failErrno(&error, errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    ::close(fd);
+    if (!error.isEmpty())
+        return fail(errorText, error);
+    buffer.truncate(have);
+    *bytes = std::move(buffer);
     return true;
 }
 
@@ -282,9 +453,14 @@ bool SaveFileInPieces(const QString &path,
     Target target;
     if (!resolveTarget(path, target, errorText))
         return false;
+    if (target.exists && !S_ISREG(target.mode)) {
+        if (options.inPlaceForSpecial && (S_ISCHR(target.mode) || S_ISFIFO(target.mode)))
+            return writeInPlace(target.path, produce, errorText);
+        return fail(errorText, notRegular(target.mode));
+    }
     if (options.makeFolder && !MakeFolder(QFile::decodeName(folderOf(target.path)), errorText))
         return false;
-    mode_t mode = target.exists ? target.mode : (options.privateFile ? 0600 : (0666 & ~umaskNow()));
+    mode_t mode = target.exists ? target.mode & 07777 : (options.privateFile ? 0600 : (0666 & ~umaskNow()));
     if (options.secret)
         mode &= ~mode_t(077);
 

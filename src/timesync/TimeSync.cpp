@@ -7,7 +7,6 @@
 #include "platform/FileSave.h"
 #include "timesync/TimeClient.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -34,10 +33,12 @@ QString ServerListFile()
 
 QStringList LoadServerList(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A list of host names: a few kilobytes.
+    constexpr qint64 kMaxListBytes = 1024 * 1024;
+    QByteArray bytes;
+    if (!ReadDataFile(path, kMaxListBytes, &bytes))
         return {};
-    QString text = QString::fromLocal8Bit(file.readAll());
+    QString text = QString::fromLocal8Bit(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.isEmpty())

@@ -2,6 +2,7 @@
 // folder, and bad arguments for every subcommand, and checks the exit codes.
 #include "support/App.h"
 #include "support/FakeModem.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>
@@ -17,6 +18,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -32,20 +35,30 @@ QString toolPath()
 }
 
 // The event loop keeps running meanwhile, so an in-process server can answer the tool.
+// `bounded` gives the tool 20 s instead of 60 and, where no sanitiser reserves address space,
+// no more than 4 GB of it: a tool reading /dev/zero without end fails the test, not the machine.
 Outcome runTool(const QStringList &args, const QString &dir, const QProcessEnvironment &env = {},
-    const QString &program = toolPath())
+    const QString &program = toolPath(), bool bounded = false)
 {
     QProcess p;
     p.setWorkingDirectory(dir);
     if (!env.isEmpty())
         p.setProcessEnvironment(env);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (bounded)
+        p.setChildProcessModifier([] {
+            rlimit memory {};
+            memory.rlim_cur = memory.rlim_max = rlim_t(4) << 30;
+            ::setrlimit(RLIMIT_AS, &memory);
+        });
+#endif
     p.start(program, args);
     Outcome r;
     if (!p.waitForStarted(10000))
         return r;
     QElapsedTimer waited;
     waited.start();
-    while (!p.waitForFinished(10) && waited.elapsed() < 60000)
+    while (!p.waitForFinished(10) && waited.elapsed() < (bounded ? 20000 : 60000))
         QCoreApplication::processEvents();
     if (p.state() != QProcess::NotRunning) {
         p.kill();
@@ -223,6 +236,39 @@ TEST_F(ZentickTool, LzwRefusesInputHoldingANulByte)
                 .arg(c.offset));
         EXPECT_FALSE(QFileInfo::exists(data.file(QStringLiteral("out.lzw"))));
     }
+}
+
+// A FIFO or /dev/zero as a command's input is refused at once, unread; a FIFO or a device as
+// its output takes the bytes in place and stays what it is, as with other tools.
+TEST_F(ZentickTool, SpecialFilesAsInputAndOutput)
+{
+    const QString d = data.path();
+    ASSERT_TRUE(zt::test::MakeFifo(data.file(QStringLiteral("fifo"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), data.file(QStringLiteral("zero"))));
+    for (const QStringList &args :
+        {QStringList {"lzw", "compress", "fifo", "out.lzw"}, {"lzw", "expand", "zero", "out.lzw"},
+            {"passlist", "check", "fifo"}, {"passlist", "check", "zero"}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const Outcome r = runTool(args, d, {}, toolPath(), true);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.contains(QLatin1String(": not a regular file but a "))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(data.file(QStringLiteral("out.lzw"))));
+    }
+
+    ASSERT_EQ(runTool({"lzw", "compress", "text.txt", "text.lzw"}, d).code, 0);
+    const QByteArray compressed = data.read(QStringLiteral("text.lzw"));
+    zt::test::FifoReader reader(data.file(QStringLiteral("fifo")));
+    Outcome r = runTool({"lzw", "compress", "text.txt", "fifo"}, d, {}, toolPath(), true);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(reader.bytes(), compressed);
+    struct stat st { };
+    EXPECT_TRUE(::lstat(QFile::encodeName(data.file(QStringLiteral("fifo"))).constData(), &st) == 0
+        && S_ISFIFO(st.st_mode));
+
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), data.file(QStringLiteral("null"))));
+    r = runTool({"lzw", "compress", "text.txt", "null"}, d, {}, toolPath(), true);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(::stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode));
 }
 
 // zentick-tool runs --version, lzw, slots, moon and calendar itself and hands every other

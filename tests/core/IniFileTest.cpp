@@ -1,8 +1,12 @@
 #include "core/IniFile.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using zt::IniFile;
 
@@ -141,4 +145,43 @@ TEST(IniFile, SaveIsAtomicAndFailuresKeepTheOldFile)
     EXPECT_FALSE(blocked.save(&err));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_EQ(dir.read(QStringLiteral("plain")), QByteArray("x"));
+}
+
+// A FIFO (which would hold the start until someone writes to it), /dev/zero (which never ends)
+// or a file over the limit in place of a data file is told at once and loads as empty; a
+// save does not put a file in the FIFO's place.
+TEST(IniFile, LoadsOnlyARegularFileWithinTheLimit)
+{
+    zt::test::TempDir dir;
+    const QString fifo = dir.file(QStringLiteral("events.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.file(QStringLiteral("notes.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString large = dir.file(QStringLiteral("todolist.ini"));
+    QFile sparse(large);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(IniFile::kMaxFileBytes + 1));
+    sparse.close();
+
+    const struct {
+        QString path;
+        const char *why;
+    } cases[] = {{fifo, "not a regular file but a FIFO"}, {zero, "not a regular file but a character device"},
+        {large, "larger than the limit of 32 MB"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        EXPECT_TRUE(zt::test::ReturnsPromptly([&] {
+            const IniFile ini(c.path);
+            std::fprintf(stderr, "%s\n", qPrintable(ini.error()));
+            return ini.error() == c.path + QStringLiteral(": ") + QLatin1String(c.why)
+                && ini.sections().isEmpty();
+        }));
+    }
+    EXPECT_TRUE(zt::test::ReturnsPromptly([&] {
+        IniFile events(fifo);
+        events.writeString(QStringLiteral("Config"), QStringLiteral("count"), QStringLiteral("0"));
+        QString error;
+        return !events.save(&error) && error == fifo + QStringLiteral(": not a regular file but a FIFO");
+    }));
+    struct stat st { };
+    EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }

@@ -1,9 +1,11 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "support/Fakes.h"
+#include "support/SpecialFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zt;
@@ -74,6 +76,31 @@ TEST(Log, NewLogIsPrivateAndAForeignLinkIsNotFollowed)
     QFile::remove(log);
     ASSERT_TRUE(QFile::link(target, log));
     ASSERT_EQ(::lchown(QFile::encodeName(log).constData(), 65534, 65534), 0);
+    WriteLog(QStringLiteral("planted"));
+    EXPECT_EQ(data.dir().read(QStringLiteral("target")), QByteArray("kept\n"));
+}
+
+// A FIFO in the log's place would hold the program at its first line; it is passed over, and
+// so is a chain of links with another user's link in it.
+TEST(Log, NeitherAFifoNorAChainThroughAForeignLinkIsWritten)
+{
+    test::TestData data;
+    const QString log = Options().LogFile;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    EXPECT_TRUE(test::ReturnsPromptly([] {
+        WriteLog(QStringLiteral("first"));
+        return true;
+    }));
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    const QString target = data.dir().file(QStringLiteral("target"));
+    const QString foreign = data.dir().file(QStringLiteral("foreign"));
+    data.dir().write(QStringLiteral("target"), "kept\n");
+    ASSERT_TRUE(QFile::link(target, foreign));
+    ASSERT_EQ(::lchown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    QFile::remove(log);
+    ASSERT_TRUE(QFile::link(foreign, log)); // the user's own link, to the foreign one
     WriteLog(QStringLiteral("planted"));
     EXPECT_EQ(data.dir().read(QStringLiteral("target")), QByteArray("kept\n"));
 }

@@ -1,11 +1,14 @@
 #include "organiser/PassList.h"
 #include "compress/TavrelCompressor.h"
 #include "platform/Error.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/stat.h>
 
 namespace zt {
 namespace {
@@ -444,6 +447,30 @@ TEST(PassListClassify, FormsOfFiles)
     EXPECT_FALSE(list.ErrorText().isEmpty());
     list.Reset();
     EXPECT_TRUE(list.IsOpen());
+}
+
+// /dev/zero as the list would be read without end, a FIFO would hold the window: both are
+// damaged lists at once, with the reason.
+TEST(PassListClassify, SpecialFilesAreDamagedWithoutBeingRead)
+{
+    test::TempDir dir;
+    const QString zero = dir.file(QStringLiteral("passlist.ztf"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString fifo = dir.file(QStringLiteral("fifo.ztf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {zero, fifo}) {
+        SCOPED_TRACE(qPrintable(path));
+        EXPECT_TRUE(test::ReturnsPromptly([&] {
+            TMyPass list;
+            list.LoadFromFile(path);
+            std::fprintf(stderr, "%s\n", qPrintable(list.ErrorText()));
+            QString why;
+            return ClassifyPassFile(path, &why) == TPassFileForm::Damaged
+                && why.startsWith(QLatin1String("not a regular file"))
+                && list.State() == TMyPass::TState::Damaged
+                && list.ErrorText().contains(QLatin1String("not a regular file"));
+        }));
+    }
 }
 
 TEST(PassListLocation, OnlyAddressesAndExistingFilesOpen)

@@ -1,15 +1,18 @@
 #include "platform/FileSave.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace zt::test {
@@ -22,6 +25,13 @@ mode_t modeOf(const QString &path)
     struct stat st { };
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
+}
+
+mode_t typeOf(const QString &path)
+{
+    struct stat st { };
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & S_IFMT;
 }
 
 // What a save may leave beside its file: nothing but the file and its backup.
@@ -234,6 +244,154 @@ TEST_F(FileSave, SymbolicLinksAreFollowedOnlyWhenTheUserOwnsThem)
     EXPECT_EQ(dir.read(QStringLiteral("elsewhere.ini")), "new");
     EXPECT_FALSE(MayWriteThrough(link));
     EXPECT_TRUE(MayWriteThrough(target));
+
+    // The user's own link to that link is no way round it.
+    const QString own = dir.file(QStringLiteral("own.ini"));
+    ASSERT_TRUE(QFile::link(link, own));
+    EXPECT_FALSE(SaveFile(own, "planted"));
+    EXPECT_FALSE(MayWriteThrough(own));
+    EXPECT_FALSE(AppendToFile(own, "planted", &error));
+    EXPECT_EQ(error, QStringLiteral("a symbolic link owned by another user"));
+    EXPECT_EQ(dir.read(QStringLiteral("elsewhere.ini")), "new");
+}
+
+// A rename puts a regular file in place of whatever stood there: a device node, a FIFO or a
+// folder stays as it is and the save fails, also when one is put there during the save.
+TEST_F(FileSave, NothingButARegularFileIsRenamedOver)
+{
+    const QString fifo = dir.file(QStringLiteral("events.ini"));
+    ASSERT_TRUE(MakeFifo(fifo));
+    QDir(dir.path()).mkdir(QStringLiteral("notes.ini"));
+    struct Case {
+        QString path;
+        mode_t type;
+        const char *error;
+    };
+    std::vector<Case> cases = {{fifo, S_IFIFO, "not a regular file but a FIFO"},
+        {dir.file(QStringLiteral("notes.ini")), S_IFDIR, "not a regular file but a folder"}};
+    // A node of the temporary folder's own, like /dev/full: nothing real is at stake.
+    const QString device = dir.file(QStringLiteral("full"));
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0)
+        cases.push_back({device, S_IFCHR, "not a regular file but a character device"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        QString error;
+        EXPECT_FALSE(SaveFile(c.path, "new", &error, {.backup = true}));
+        EXPECT_EQ(error, QLatin1String(c.error));
+        EXPECT_EQ(typeOf(c.path), c.type);
+    }
+
+    const QString file = dir.file(QStringLiteral("todolist.ini"));
+    dir.write(QStringLiteral("todolist.ini"), kOld);
+    const auto swapForFifo = [&](const SaveWrite &write, QString *) {
+        QFile::remove(file);
+        return MakeFifo(file) && write("new");
+    };
+    QString error;
+    EXPECT_FALSE(SaveFileInPieces(file, swapForFifo, &error));
+    EXPECT_EQ(error, QStringLiteral("not a regular file but a FIFO"));
+    EXPECT_EQ(typeOf(file), mode_t(S_IFIFO));
+
+    // A FIFO where the backup goes is left, the save itself done.
+    const QString contacts = dir.file(QStringLiteral("contacts.ini"));
+    dir.write(QStringLiteral("contacts.ini"), kOld);
+    ASSERT_TRUE(MakeFifo(contacts + QStringLiteral(".bak")));
+    EXPECT_TRUE(SaveFile(contacts, "new", nullptr, {.backup = true}));
+    EXPECT_EQ(dir.read(QStringLiteral("contacts.ini")), "new");
+    EXPECT_EQ(typeOf(contacts + QStringLiteral(".bak")), mode_t(S_IFIFO));
+
+    QStringList expected = {QStringLiteral("contacts.ini"), QStringLiteral("contacts.ini.bak"),
+        QStringLiteral("events.ini"), QStringLiteral("notes.ini"), QStringLiteral("todolist.ini")};
+    if (cases.size() == 3)
+        expected << QStringLiteral("full");
+    expected.sort();
+    EXPECT_EQ(entries(dir.path()), expected); // no temporary left
+}
+
+// An output named on a command line may be a pipe or a device: it takes the bytes in place.
+TEST_F(FileSave, CommandOutputsToADeviceOrAFifoAreWrittenInPlace)
+{
+    const SaveOptions output {.privateFile = false, .inPlaceForSpecial = true};
+    const QString fifo = dir.file(QStringLiteral("pipe"));
+    ASSERT_TRUE(MakeFifo(fifo));
+    FifoReader reader(fifo);
+    const auto pieces = [](const SaveWrite &write, QString *) { return write("one ") && write("two"); };
+    QString error;
+    EXPECT_TRUE(SaveFileInPieces(fifo, pieces, &error, output)) << qPrintable(error);
+    EXPECT_EQ(reader.bytes(), QByteArray("one two"));
+    EXPECT_EQ(typeOf(fifo), mode_t(S_IFIFO));
+
+    const QString null = dir.file(QStringLiteral("null"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), null));
+    EXPECT_TRUE(SaveFile(null, "gone", &error, output)) << qPrintable(error);
+    EXPECT_EQ(typeOf(QStringLiteral("/dev/null")), mode_t(S_IFCHR));
+    EXPECT_EQ(typeOf(null), mode_t(S_IFLNK));
+    EXPECT_EQ(entries(dir.path()), QStringList({QStringLiteral("null"), QStringLiteral("pipe")}));
+}
+
+// A data file is read only when it is a regular file within its limit: a FIFO, /dev/zero or a
+// folder in its place fails at once with the reason, without waiting or reading.
+TEST_F(FileSave, DataFilesAreReadOnlyWhenRegularAndWithinTheirLimit)
+{
+    ASSERT_TRUE(MakeFifo(dir.file(QStringLiteral("fifo"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file(QStringLiteral("zero"))));
+    dir.write(QStringLiteral("small"), "abc");
+    dir.write(QStringLiteral("large"), QByteArray(2000, 'x'));
+    QFile sparse(dir.file(QStringLiteral("sparse")));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(3 << 20));
+    sparse.close();
+    const struct {
+        const char *name;
+        qint64 limit;
+        bool read;
+        const char *error;
+    } cases[] = {
+        {"small", 3, true, ""},
+        {"fifo", 1 << 20, false, "not a regular file but a FIFO"},
+        {"zero", 1 << 20, false, "not a regular file but a character device"},
+        {".", 1 << 20, false, "not a regular file but a folder"},
+        {"large", 1999, false, "larger than the limit of 1 KB"},
+        {"sparse", 2 << 20, false, "larger than the limit of 2 MB"},
+        {"missing", 10, false, "No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        EXPECT_TRUE(ReturnsPromptly([&] {
+            QByteArray bytes;
+            QString error;
+            bool missing = false;
+            const bool read = ReadDataFile(path, c.limit, &bytes, &error, &missing);
+            const int fd = OpenDataFile(path, c.limit);
+            if (fd >= 0)
+                ::close(fd);
+            const bool expected = read == c.read && (fd >= 0) == c.read && error == QLatin1String(c.error)
+                && missing == (QByteArray(c.name) == "missing") && (!read || bytes == "abc");
+            if (!expected)
+                std::fprintf(stderr, "read %d, error \"%s\"\n", int(read), qPrintable(error));
+            return expected;
+        }));
+    }
+}
+
+// The log is appended to only when it is a regular file; a new one is the owner's alone.
+TEST_F(FileSave, AppendsOnlyToARegularFile)
+{
+    const QString log = dir.file(QStringLiteral("ztremind.log"));
+    ASSERT_TRUE(AppendToFile(log, "one\n"));
+    ASSERT_TRUE(AppendToFile(log, "two\n"));
+    EXPECT_EQ(dir.read(QStringLiteral("ztremind.log")), "one\ntwo\n");
+    EXPECT_EQ(modeOf(log), 0600u);
+
+    const QString fifo = dir.file(QStringLiteral("fifo"));
+    ASSERT_TRUE(MakeFifo(fifo));
+    FifoReader reader(fifo); // with a reader an open would not even fail
+    EXPECT_TRUE(ReturnsPromptly([&] {
+        QString error;
+        return !AppendToFile(fifo, "line\n", &error)
+            && error == QLatin1String("not a regular file but a FIFO");
+    }));
+    EXPECT_EQ(reader.bytes(), QByteArray());
 }
 
 TEST_F(FileSave, FirstSaveOfARunKeepsTheOldVersion)

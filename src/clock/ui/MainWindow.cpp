@@ -163,7 +163,8 @@ void TfrmMain::ApplyInterfaceSettings()
 
     if (m_dm) {
         auto list = [](const QString &file, const QIcon &builtIn1) {
-            const QIcon fromFile = QFileInfo::exists(file) ? QIcon(file) : QIcon();
+            // A FIFO or a device named as a picture would hold the window when the icon is drawn.
+            const QIcon fromFile = QFileInfo(file).isFile() ? QIcon(file) : QIcon();
             return QList<QIcon> {fromFile.isNull() ? builtIn1 : fromFile,
                 TrayIcon::builtInIcon(QColor(255, 255, 214), QColor(40, 40, 60))};
         };

@@ -4,6 +4,7 @@
 #include "core/ui/Forms.h"
 #include "core/ui/MessageBoxes.h"
 #include "core/ui/WindowHelpers.h"
+#include "platform/FileSave.h"
 #include "platform/ui/TrayIcon.h"
 
 #include <QButtonGroup>
@@ -358,8 +359,10 @@ void TfraOptions5::updateState()
 
 void TfraOptions5::reload()
 {
-    QFile file(Options().LogFile);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device in the log's place is not read: the page would wait on it.
+    const int fd = OpenDataFile(Options().LogFile, -1);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return;
     // A log that has grown for years shows its most recent part, from a line's start.
     constexpr qint64 kShownBytes = 1 << 20;
