@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "app/ui/BirthdaysWindow.h"
 #include "app/ui/EventsFrame.h"
 #include "app/ui/TaskWindow.h"
 #include "clock/Theme.h"
@@ -13,11 +14,9 @@
 #include "core/Version.h"
 #include "core/ui/DataModule.h"
 #include "core/ui/MenuCommands.h"
-#include "core/ui/MessageBoxes.h"
 #include "info/CalendarInfo.h"
 #include "info/ui/TavrelTooltip.h"
 #include "options/ui/OptionsWindow.h"
-#include "organiser/Birthdays.h"
 #include "organiser/Contacts.h"
 #include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
@@ -119,6 +118,8 @@ TApplication::TApplication()
 TApplication::~TApplication()
 {
     m_remote.reset();
+    // The windows of the menu save what they save on closing while all they use is there.
+    m_windows.closeAll();
     if (m_birthdayReader)
         m_birthdayReader->wait();
     // The records' windows go while the application still runs.
@@ -180,6 +181,8 @@ void TApplication::createShell()
     setWindowManager(m_windowManager.get());
     if (QScreen *screen = QGuiApplication::primaryScreen())
         ReminderSlots().reset(screen->size());
+    // Before the windows: the Birthdays list shows through the reminders' list window.
+    m_reminders = std::make_unique<TReminderWindows>();
     addWindows();
     ConnectMenuCommands(*m_dm, m_windows, m_launcher, *m_windowManager);
 
@@ -200,36 +203,22 @@ void TApplication::createShell()
 // The one table of single-instance windows; the menu enables the items found here.
 void TApplication::addWindows()
 {
-    m_windows.add(
-        QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
+    m_windows.add(QString::fromLatin1(WindowName::About), [] { return CreateAboutWindow(); });
     AddEventsManager(m_windows, [](TfrmTask &manager) { manager.frame1->editEvent = RunEventEditor; });
-    m_windows.add(QString::fromLatin1(WindowName::Birthdays), [this]() -> QWidget * {
-        ShowBirthdays(*m_reminders, [](const QString &text, const QString &caption) {
-            TMessageBox::information(nullptr, caption, text);
-        });
-        return nullptr;
-    });
+    AddBirthdaysWindow(m_windows, *m_reminders);
     // The to-do calendar; what an alarm window changes ("Done", "Snooze") shows in its list at once.
+    m_windows.add(QString::fromLatin1(WindowName::Calendar), [this] {
+        auto *window = new TfrmTavrelCalendar;
+        if (m_toDoAlarms)
+            QObject::connect(
+                m_toDoAlarms.get(), &TToDoAlarms::toDoChanged, window->frame5, &TfrmFrame5::RefreshToDoList);
+        return window;
+    });
+    // The tools: each opening is a new window.
+    m_windows.add(QString::fromLatin1(WindowName::Stopwatch), [] { return new TfrmTavrelStopWatch; });
+    m_windows.add(QString::fromLatin1(WindowName::DatesDifference), [] { return new TfrmTavrelDatesDiff; });
     m_windows.add(
-        QString::fromLatin1(WindowName::Calendar),
-        [this] {
-            auto *window = new TfrmTavrelCalendar;
-            if (m_toDoAlarms)
-                QObject::connect(m_toDoAlarms.get(), &TToDoAlarms::toDoChanged, window->frame5,
-                    &TfrmFrame5::RefreshToDoList);
-            return window;
-        },
-        TWindowHub::Modal);
-    // The tools: each opening is a new window, run modally.
-    m_windows.add(
-        QString::fromLatin1(WindowName::Stopwatch), [] { return new TfrmTavrelStopWatch; },
-        TWindowHub::Modal);
-    m_windows.add(
-        QString::fromLatin1(WindowName::DatesDifference), [] { return new TfrmTavrelDatesDiff; },
-        TWindowHub::Modal);
-    m_windows.add(
-        QString::fromLatin1(WindowName::Options), [this] { return new TfrmOptions(optionsHooks()); },
-        TWindowHub::Modal);
+        QString::fromLatin1(WindowName::Options), [this] { return new TfrmOptions(optionsHooks()); });
 }
 
 // The options window changes the running clock only through these.
@@ -252,7 +241,6 @@ void TApplication::loadData()
 {
     TOptions &o = Options();
     RunReported([&] { MyEvents().LoadFromFile(o.EventsFile); });
-    m_reminders = std::make_unique<TReminderWindows>();
     TDM *dm = m_dm.get();
     m_reminders->trayAlert = [dm] { dm->ShowTrayAlert(); };
     m_reminders->trayIcon = [dm] {
@@ -261,10 +249,6 @@ void TApplication::loadData()
         return known ? tray.iconList().at(tray.iconIndex()).pixmap(32, 32) : QPixmap();
     };
     m_reminders->summaryFreeTimer = &dm->tmFreeInfoForm;
-    // The Birthdays list is the one list: the hub knows it while it is open.
-    m_reminders->runList = [this](TfrmDisplayList &list) {
-        m_windows.execAs(QString::fromLatin1(WindowName::Birthdays), list);
-    };
     m_executor = std::make_unique<TActionExecutor>(*m_reminders);
     // Kept by a run that waits for its program, which may end after the data module is gone.
     m_executor->pauseEvents = [dm = QPointer<TDM>(dm)](bool paused) {

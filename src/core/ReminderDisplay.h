@@ -65,7 +65,8 @@ public:
     // Draws the eye to the tray icon.
     virtual void showTrayAlert() = 0;
 
-    // Shows the list and returns when the user has closed it.
+    // Shows the list in a window of its own and returns at once; the window goes when the
+    // user closes it.
     virtual void showList(const ReminderList &list) = 0;
     // The height of the list's calendar row, which the list's height is reckoned from.
     virtual int listCalendarHeight() const = 0;

@@ -26,6 +26,10 @@ public:
 public Q_SLOTS:
     Q_SCRIPTABLE void Open(const QString &window)
     {
+        if (window.size() > kMaxWindowNameLength) {
+            sendErrorReply(kUnknownWindowError, QString::fromLatin1(kWindowNameTooLong));
+            return;
+        }
         const RemoteReply reply = m_handler(window);
         switch (reply.status) {
         case RemoteReply::Done:
@@ -97,6 +101,8 @@ RemoteReply DBusRemoteControl::open(const QString &window)
     if (!m_bus.isConnected())
         return {RemoteReply::Failed,
             QStringLiteral("there is no session bus (%1)").arg(m_bus.lastError().message())};
+    if (window.size() > kMaxWindowNameLength)
+        return {RemoteReply::Unknown, QString::fromLatin1(kWindowNameTooLong)};
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kRemoteService),
         QString::fromLatin1(kRemotePath), QString::fromLatin1(kRemoteInterface), QStringLiteral("Open"));
     // Nothing is started for the name: the program is started by its own command line.

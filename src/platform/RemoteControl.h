@@ -15,6 +15,11 @@ inline constexpr char kRemoteService[] = "io.github.zentick.Zentick";
 inline constexpr char kRemotePath[] = "/io/github/zentick/Zentick";
 inline constexpr char kRemoteInterface[] = "io.github.zentick.Zentick";
 
+// The longest window name a request may carry; a longer one is refused without being looked at
+// or repeated back.
+inline constexpr int kMaxWindowNameLength = 256;
+inline constexpr char kWindowNameTooLong[] = "the window name is too long";
+
 // The answer to one request to open a window.
 struct RemoteReply {
     enum Status {
@@ -43,7 +48,8 @@ public:
 };
 
 // The bus side: kRemoteService owns kRemotePath, whose method Open(s window) returns nothing
-// when the window opens and an error naming the reason otherwise.
+// when the window opens and an error naming the reason otherwise. A name longer than
+// kMaxWindowNameLength is refused before the handler sees it.
 class DBusRemoteControl final : public RemoteControl {
 public:
     // The answer to open() is waited for this long at most.

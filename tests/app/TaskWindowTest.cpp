@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -249,23 +250,18 @@ TEST_F(Manager, TheTrayItemOpensTheManagerAndASecondRequestRaisesTheOpenOne)
     ConnectMenuCommands(dm, hub, launcher, windowManager);
     ASSERT_TRUE(dm.mnuTask->isEnabled());
 
-    QWidget *first = nullptr, *second = nullptr;
-    int managers = 0;
-    bool isManager = false;
-    QTimer::singleShot(0, [&] {
-        first = hub.window(QStringLiteral("events"));
-        isManager = qobject_cast<TfrmTask *>(first) != nullptr;
-        dm.mnuTask->trigger();
-        second = hub.window(QStringLiteral("events"));
-        for (QWidget *w : QApplication::topLevelWidgets())
-            managers += qobject_cast<TfrmTask *>(w) != nullptr;
-        if (auto *w = qobject_cast<QDialog *>(first))
-            w->reject();
-    });
+    dm.mnuTask->trigger(); // returns with the manager open: the tray stays usable
+    QPointer<QWidget> first = hub.window(QStringLiteral("events"));
+    ASSERT_NE(qobject_cast<TfrmTask *>(first), nullptr);
     dm.mnuTask->trigger();
-
-    EXPECT_TRUE(isManager);
-    EXPECT_EQ(second, first);
+    EXPECT_EQ(hub.window(QStringLiteral("events")), first.data());
+    int managers = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        managers += qobject_cast<TfrmTask *>(w) != nullptr;
     EXPECT_EQ(managers, 1);
+
+    qobject_cast<QDialog *>(first)->reject();
     EXPECT_EQ(hub.window(QStringLiteral("events")), nullptr) << "gone once closed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
 }

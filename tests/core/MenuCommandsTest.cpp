@@ -7,8 +7,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zt;
@@ -227,25 +227,21 @@ TEST(MenuCommands, AboutShowsNameVersionAndDisclaimerAndCloses)
     TWindowHub hub;
     FakeLauncher launcher;
     FakeWindowManager wm;
-    hub.add(
-        QStringLiteral("about"), [] { return CreateAboutWindow(); }, TWindowHub::Modal);
+    hub.add(QStringLiteral("about"), [] { return CreateAboutWindow(); });
     ConnectMenuCommands(dm, hub, launcher, wm);
-    QString name, version, disclaimer;
-    bool hadClose = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *about = QApplication::activeModalWidget();
-        ASSERT_NE(about, nullptr);
-        name = about->findChild<QLabel *>(QStringLiteral("lblName"))->text();
-        version = about->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
-        disclaimer = about->findChild<QLabel *>(QStringLiteral("lblDisclaimer"))->text();
-        auto *close = about->findChild<QPushButton *>(QStringLiteral("cmdClose"));
-        hadClose = close != nullptr;
-        if (close)
-            close->click();
-    });
-    dm.mnuAbout->trigger(); // returns once Close was clicked
-    EXPECT_EQ(name, QStringLiteral("Zentick"));
+    dm.mnuAbout->trigger(); // returns with the window open
+    QPointer<QWidget> about = hub.window(QStringLiteral("about"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->findChild<QLabel *>(QStringLiteral("lblName"))->text(), QStringLiteral("Zentick"));
+    const QString version = about->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
     EXPECT_TRUE(version.startsWith(QStringLiteral("Version "))) << version.toStdString();
-    EXPECT_TRUE(disclaimer.contains(QStringLiteral("warranty")));
-    EXPECT_TRUE(hadClose);
+    EXPECT_TRUE(about->findChild<QLabel *>(QStringLiteral("lblDisclaimer"))
+                    ->text()
+                    .contains(QStringLiteral("warranty")));
+    auto *close = about->findChild<QPushButton *>(QStringLiteral("cmdClose"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(about) << "Close closes it";
 }

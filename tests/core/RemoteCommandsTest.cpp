@@ -1,9 +1,15 @@
 #include "core/ui/RemoteCommands.h"
+#include "core/ui/MessageBoxes.h"
 #include "core/ui/WindowHub.h"
 #include "support/App.h"
 #include "support/Fakes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
 #include <gtest/gtest.h>
@@ -67,6 +73,30 @@ TEST(StartArguments, EveryWindowOfTheHubCanBeNamedAndTheHelpListsIt)
             QString::fromLatin1(name));
         EXPECT_TRUE(help.contains(QStringLiteral("  %1 ").arg(QString::fromLatin1(name))));
     }
+}
+
+// A name from outside is bounded: a long one is refused without being repeated back.
+TEST(StartArguments, AnOverLongNameIsRefusedWithoutBeingRepeated)
+{
+    const QString longName(kMaxWindowNameLength + 1, QLatin1Char('x'));
+    const QString huge(1 << 20, QLatin1Char('x'));
+    const struct {
+        QStringList arguments;
+        const char *errorHas;
+    } cases[] = {
+        {{QStringLiteral("--open"), longName}, "the window name is too long"},
+        {{QStringLiteral("--open=") + huge}, "the window name is too long"},
+        {{huge}, "too long to show"},
+    };
+    for (const auto &c : cases) {
+        const StartArguments a = ParseStartArguments(c.arguments, true);
+        EXPECT_EQ(a.action, StartArguments::Error);
+        EXPECT_TRUE(a.error.contains(QString::fromLatin1(c.errorHas))) << a.error.left(200).toStdString();
+        EXPECT_FALSE(a.error.contains(QStringLiteral("xxxxxxxx"))) << a.error.left(200).toStdString();
+    }
+    // A name just within the bound is still told back, as any wrong name.
+    const QString shortName(kMaxWindowNameLength, QLatin1Char('y'));
+    EXPECT_TRUE(ParseStartArguments({QStringLiteral("--open"), shortName}, true).error.contains(shortName));
 }
 
 // Answers from a list, then goes on with the last answer; counts the requests.
@@ -163,6 +193,84 @@ TEST_F(RemoteWindows, AfterTheStartUpTheAnswerComesBeforeTheWindow)
     EXPECT_EQ(made, 0);
     runLoop();
     EXPECT_EQ(made, 1);
+    EXPECT_TRUE(errors.texts.isEmpty());
+}
+
+TEST_F(RemoteWindows, AFloodOfRequestsBeforeTheLoopComesRoundOpensOnce)
+{
+    remote.startupDone();
+    const QString about = QString::fromLatin1(WindowName::About);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(remote.request(about).status, RemoteReply::Done);
+    runLoop();
+    EXPECT_EQ(made, 1);
+    remote.request(about);
+    runLoop();
+    EXPECT_EQ(made, 2) << "a request after the opening is served again";
+}
+
+// Each request of the Birthdays list once showed a box in a loop of its own, inside the loop
+// of the box before: thousands of requests overflowed the stack.
+TEST_F(RemoteWindows, RequestsAreServedOneAtATimeWithoutNesting)
+{
+    const QString birthdays = QString::fromLatin1(WindowName::Birthdays);
+    int lists = 0;
+    hub.add(birthdays, [&]() -> QWidget * {
+        ++lists;
+        hub.showAs(birthdays,
+            TMessageBox::notice(QMessageBox::Information, QStringLiteral("Information"),
+                QStringLiteral("No dates in nearest future!")));
+        return nullptr;
+    });
+    int nested = 0;
+    QTimer watch; // counts and ends any loop a window runs, so that a fault fails instead of hanging
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        nested += QThread::currentThread()->loopLevel() > 0;
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    watch.start();
+
+    remote.startupDone();
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(remote.request(birthdays).status, RemoteReply::Done);
+        runLoop();
+    }
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(lists, 1);
+    QPointer<QWidget> box = hub.window(birthdays);
+    ASSERT_TRUE(box) << "the requests returned with the window open";
+    EXPECT_TRUE(box->isVisible());
+    int boxes = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        boxes += qobject_cast<QMessageBox *>(w) != nullptr;
+    EXPECT_EQ(boxes, 1);
+
+    // Closed, it opens again on the next request.
+    QTest::keyClick(box, Qt::Key_Escape);
+    remote.request(birthdays);
+    runLoop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(box);
+    EXPECT_EQ(lists, 2);
+    ASSERT_NE(hub.window(birthdays), nullptr);
+    EXPECT_TRUE(hub.window(birthdays)->isVisible());
+    hub.closeAll();
+}
+
+TEST_F(RemoteWindows, AnOverLongNameIsRefusedWithoutBeingRepeated)
+{
+    remote.startupDone();
+    for (const int length : {kMaxWindowNameLength + 1, 1 << 22}) {
+        const RemoteReply reply = remote.request(QString(length, QLatin1Char('x')));
+        EXPECT_EQ(reply.status, RemoteReply::Unknown);
+        EXPECT_TRUE(reply.text.startsWith(QLatin1String("the window name is too long")))
+            << reply.text.left(200).toStdString();
+        EXPECT_LT(reply.text.size(), 200);
+    }
+    runLoop();
+    EXPECT_EQ(made, 0);
     EXPECT_TRUE(errors.texts.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "support/App.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -71,6 +72,43 @@ TEST_F(DBusRemoteControlTest, TheRunningCopysAnswerReachesTheLaterStart)
         EXPECT_EQ(reply.text, QString::fromUtf8(c.text));
         EXPECT_EQ(asked.last(), QString::fromLatin1(c.window));
     }
+}
+
+// A 60 MB name once came back in the error and was copied on its way: a long name is refused
+// before the handler sees it, and without being repeated.
+TEST_F(DBusRemoteControlTest, AnOverLongNameIsRefusedWithoutBeingRepeated)
+{
+    int asked = 0;
+    DBusRemoteControl running(connect());
+    QString why;
+    ASSERT_TRUE(running.listen(
+        [&](const QString &) {
+            ++asked;
+            return RemoteReply {};
+        },
+        &why))
+        << why.toStdString();
+
+    QDBusConnection bus = connect();
+    for (const int length : {kMaxWindowNameLength + 1, 1 << 20}) {
+        SCOPED_TRACE(length);
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kRemoteService),
+            QString::fromLatin1(kRemotePath), QString::fromLatin1(kRemoteInterface), QStringLiteral("Open"));
+        call << QString(length, QLatin1Char('x'));
+        const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, DBusRemoteControl::kReplyTimeoutMs);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("io.github.zentick.Zentick.Error.UnknownWindow"));
+        EXPECT_EQ(reply.errorMessage(), QString::fromLatin1(kWindowNameTooLong));
+    }
+    // The later start does not even send it.
+    const RemoteReply reply = DBusRemoteControl(connect()).open(QString(1 << 20, QLatin1Char('x')));
+    EXPECT_EQ(reply.status, RemoteReply::Unknown);
+    EXPECT_EQ(reply.text, QString::fromLatin1(kWindowNameTooLong));
+    EXPECT_EQ(asked, 0);
+    // A name within the bound still reaches the handler.
+    EXPECT_EQ(DBusRemoteControl(connect()).open(QString(kMaxWindowNameLength, QLatin1Char('x'))).status,
+        RemoteReply::Done);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(DBusRemoteControlTest, NobodyListensBeforeTheRunningCopyStartsOrAfterItEnds)

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zt;
 
@@ -538,8 +539,10 @@ TEST_F(ReminderWindows, TheDisplayFillsTheListWindow)
     TReminderWindows display;
     list.clientHeight = 2 * 16 + display.listCalendarHeight() + 60;
     int runs = 0;
-    display.runList = [&](TfrmDisplayList &window) {
+    display.showListWindow = [&](TfrmDisplayList *shown) {
         ++runs;
+        std::unique_ptr<TfrmDisplayList> owned(shown);
+        TfrmDisplayList &window = *shown;
         ASSERT_EQ(window.lvcList->topLevelItemCount(), 2);
         EXPECT_EQ(window.lvcList->topLevelItem(1)->text(0), QStringLiteral("Bob"));
         EXPECT_EQ(window.lvcList->topLevelItem(1)->text(1), QStringLiteral("12"));
@@ -557,6 +560,25 @@ TEST_F(ReminderWindows, TheDisplayFillsTheListWindow)
     };
     display.showList(list);
     EXPECT_EQ(runs, 1);
+
+    // Without a taker the list shows itself, waits for nothing and goes when closed.
+    display.showListWindow = nullptr;
+    QTimer::singleShot(0, [] { // ends a loop the list would run, so that a fault fails instead of hanging
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    display.showList(list);
+    QCoreApplication::processEvents();
+    QPointer<TfrmDisplayList> shown;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *l = qobject_cast<TfrmDisplayList *>(w); l && l->isVisible())
+            shown = l;
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(ReminderWindows, ListSortsByHeaderClicksAndPaintsRowsAlternately)

@@ -218,15 +218,12 @@ void TfrmTask::saveOnClose()
 
 void AddEventsManager(TWindowHub &hub, std::function<void(TfrmTask &)> prepare)
 {
-    hub.add(
-        QString::fromLatin1(WindowName::Events),
-        [prepare = std::move(prepare)]() -> QWidget * {
-            auto *window = new TfrmTask;
-            if (prepare)
-                prepare(*window);
-            return window;
-        },
-        TWindowHub::Modal);
+    hub.add(QString::fromLatin1(WindowName::Events), [prepare = std::move(prepare)]() -> QWidget * {
+        auto *window = new TfrmTask;
+        if (prepare)
+            prepare(*window);
+        return window;
+    });
 }
 
 } // namespace zt

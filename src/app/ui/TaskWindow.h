@@ -85,7 +85,7 @@ private:
     bool m_saved = false;
 };
 
-// Makes the events manager the hub's window "events", run modally: the tray's "Events Manager"
+// Makes the events manager the hub's window "events": the tray's "Events Manager"
 // and the clock's double click open it, and a second request raises the open one. prepare, when
 // given, finishes each new window (the program hands the events page its editor there).
 void AddEventsManager(TWindowHub &hub, std::function<void(TfrmTask &)> prepare = {});

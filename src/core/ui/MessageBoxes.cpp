@@ -82,6 +82,14 @@ void TMessageBox::critical(QWidget *parent, const QString &title, const QString 
     show(QMessageBox::Critical, parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+QMessageBox *TMessageBox::notice(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    auto *box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    keepTitleWhole(*box, title);
+    return box;
+}
+
 void TMessageBox::setNextAnswer(Button answer)
 {
     g_nextAnswer = answer;

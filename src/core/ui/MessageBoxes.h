@@ -25,6 +25,9 @@ public:
     static void information(QWidget *parent, const QString &title, const QString &text);
     static void warning(QWidget *parent, const QString &title, const QString &text);
     static void critical(QWidget *parent, const QString &title, const QString &text);
+    // A box with one OK button that waits for nothing: made with the look of the others, not
+    // shown, for a caller that shows it as a window of its own (see TWindowHub::showAs).
+    static QMessageBox *notice(QMessageBox::Icon icon, const QString &title, const QString &text);
 
     // The next box shows nothing and returns this answer. NoButton shows boxes again.
     static void setNextAnswer(Button answer);

@@ -61,8 +61,13 @@ QString namesText()
     return RemoteWindowNames().join(QStringLiteral(", "));
 }
 
+// A name from outside is repeated back only when it is short: a long one would be copied into
+// every answer and message it appears in.
 QString unknownWindowText(const QString &window)
 {
+    if (window.size() > kMaxWindowNameLength)
+        return QStringLiteral("%1; the windows are: %2")
+            .arg(QString::fromLatin1(kWindowNameTooLong), namesText());
     return QStringLiteral("there is no window \"%1\" to open; the windows are: %2").arg(window, namesText());
 }
 
@@ -119,6 +124,8 @@ StartArguments ParseStartArguments(const QStringList &arguments, bool strict)
                 return a;
             continue;
         }
+        if (strict && arg.size() > kMaxWindowNameLength)
+            return failure(QStringLiteral("an unknown argument, too long to show (see --help)"));
         if (strict)
             return failure(QStringLiteral("unknown argument \"%1\" (see --help)").arg(arg));
     }
@@ -241,7 +248,14 @@ void TRemoteWindows::startupDone()
 
 void TRemoteWindows::openSoon(const QString &window)
 {
-    QTimer::singleShot(0, this, [this, window] { m_hub.open(window); });
+    // A flood of requests before the message loop comes round opens the window once.
+    if (m_queued.contains(window))
+        return;
+    m_queued << window;
+    QTimer::singleShot(0, this, [this, window] {
+        m_queued.removeOne(window);
+        m_hub.open(window);
+    });
 }
 
 QString TRemoteWindows::notAvailableText(const QString &window) const

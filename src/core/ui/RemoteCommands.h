@@ -52,8 +52,10 @@ int AskRunningCopy(const QString &window);
 
 // Opens the windows that the command line or a later start asks for in the running copy.
 // Until the start-up is done, requests wait; after it they open from the message loop, never
-// inside the request itself (a modal window runs a loop of its own, and the asker waits for
-// its answer). A name the hub has no window for yet is answered, and told in a notice.
+// inside the request itself (the asker waits for its answer). Requests for a window that come
+// before the loop opens it are one request; the hub raises a window that is open. A name the
+// hub has no window for yet is answered, and told in a notice. A name longer than
+// kMaxWindowNameLength is refused without being repeated back.
 class TRemoteWindows final : public QObject {
     Q_OBJECT
 public:
@@ -72,6 +74,8 @@ private:
     TWindowHub &m_hub;
     bool m_ready = false;
     QStringList m_waiting;
+    // The windows whose opening waits for the message loop; at most one each.
+    QStringList m_queued;
 };
 
 } // namespace zt

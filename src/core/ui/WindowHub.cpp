@@ -11,18 +11,13 @@ TWindowHub::TWindowHub(QObject *parent)
 
 TWindowHub::~TWindowHub()
 {
-    // A modeless window outlives nothing that made it: close what is still open.
-    for (auto &[name, entry] : m_entries) {
-        if (entry.window && entry.mode == Modeless)
-            delete entry.window.data();
-    }
+    for (auto &[name, entry] : m_entries)
+        delete entry.window.data();
 }
 
-void TWindowHub::add(const QString &name, Factory factory, Mode mode)
+void TWindowHub::add(const QString &name, Factory factory)
 {
-    Entry &entry = m_entries[name];
-    entry.factory = std::move(factory);
-    entry.mode = mode;
+    m_entries[name].factory = std::move(factory);
 }
 
 bool TWindowHub::has(const QString &name) const
@@ -38,10 +33,20 @@ QStringList TWindowHub::names() const
     return list;
 }
 
+QWidget *TWindowHub::liveWindow(const Entry &entry)
+{
+    QWidget *window = entry.window;
+    // Closing a window that deletes itself on close takes that attribute off and deletes it
+    // later: until then it is there, hidden, but it is no longer the open window.
+    if (window && !window->testAttribute(Qt::WA_DeleteOnClose))
+        return nullptr;
+    return window;
+}
+
 QWidget *TWindowHub::window(const QString &name) const
 {
     const auto it = m_entries.find(name);
-    return it == m_entries.end() ? nullptr : it->second.window.data();
+    return it == m_entries.end() ? nullptr : liveWindow(it->second);
 }
 
 void TWindowHub::raiseWindow(QWidget *window)
@@ -58,37 +63,42 @@ bool TWindowHub::open(const QString &name)
     const auto it = m_entries.find(name);
     if (it == m_entries.end())
         return false;
-    if (QWidget *open = it->second.window) {
+    if (QWidget *open = liveWindow(it->second)) {
         raiseWindow(open);
         return true;
     }
-    // The entry may be replaced while its window runs, so it is looked up again afterwards.
+    if (m_making.contains(name))
+        return true;
+    // The entry may be replaced while its factory runs, so it is looked up again afterwards.
     const Factory factory = it->second.factory;
-    const Mode mode = it->second.mode;
+    m_making.insert(name);
     QWidget *made = factory ? factory() : nullptr;
-    if (!made)
-        return true;
-    m_entries[name].window = made;
-    auto *dialog = qobject_cast<QDialog *>(made);
-    if (mode == Modal && dialog) {
-        dialog->exec();
-        delete dialog;
-        return true;
-    }
-    made->setAttribute(Qt::WA_DeleteOnClose);
-    raiseWindow(made);
+    m_making.remove(name);
+    if (made)
+        showAs(name, made);
     return true;
 }
 
-int TWindowHub::execAs(const QString &name, QDialog &dialog)
+void TWindowHub::showAs(const QString &name, QWidget *window)
 {
     const auto it = m_entries.find(name);
-    if (it == m_entries.end())
-        return dialog.exec();
-    it->second.window = &dialog;
-    const int result = dialog.exec();
-    m_entries[name].window = nullptr;
-    return result;
+    if (it != m_entries.end())
+        it->second.window = window;
+    // A dialog run modally elsewhere would block the clock and the tray; here it is one window
+    // among the others.
+    window->setWindowModality(Qt::NonModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    raiseWindow(window);
+}
+
+void TWindowHub::closeAll()
+{
+    for (auto &[name, entry] : m_entries) {
+        const QPointer<QWidget> window = entry.window;
+        if (window && window->testAttribute(Qt::WA_DeleteOnClose))
+            window->close();
+        delete window.data();
+    }
 }
 
 } // namespace zt

@@ -2,13 +2,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
-
-class QDialog;
 
 namespace zt {
 
@@ -26,22 +25,24 @@ inline constexpr const char *Events = "events";
 
 // Opens every single-instance window on demand from one table of names and factories. A
 // second request while the window is open brings that window to the front instead of making
-// another.
+// another. Every window is shown without a modal loop of its own: open() returns at once, the
+// clock, its menu and the reminders stay usable, and however many requests come, at most one
+// window per name exists.
 class TWindowHub : public QObject {
     Q_OBJECT
 public:
-    // Makes the window, without a parent; nullptr when there is nothing to show (the factory
-    // told the user why, or ran its window itself through execAs()).
+    // Makes the window, without a parent; the hub shows it and deletes it when it is closed.
+    // nullptr when the factory showed its window itself through showAs(), or when there is
+    // nothing to show.
     using Factory = std::function<QWidget *()>;
-    // Modal windows are dialogs run to their end by open(); modeless ones are shown and go
-    // when they are closed.
-    enum Mode { Modeless, Modal };
 
     explicit TWindowHub(QObject *parent = nullptr);
+    // Deletes what is still open, without closing it: call closeAll() first while what the
+    // windows save into still exists.
     ~TWindowHub() override;
 
     // Adds or replaces the named entry.
-    void add(const QString &name, Factory factory, Mode mode = Modeless);
+    void add(const QString &name, Factory factory);
     bool has(const QString &name) const;
     QStringList names() const;
 
@@ -50,9 +51,14 @@ public:
     // The named window while it is open, else nullptr.
     QWidget *window(const QString &name) const;
 
-    // Runs a dialog made elsewhere modally, as the named window while it runs, so that a
-    // second request raises it.
-    int execAs(const QString &name, QDialog &dialog);
+    // Shows a window made elsewhere, without a modal loop, as the named window until it is
+    // closed, so that a second request raises it. The hub deletes it when it is closed. A name
+    // without an entry shows the window untracked.
+    void showAs(const QString &name, QWidget *window);
+
+    // Closes every open window as its user would (a window saves what it saves on closing),
+    // and deletes it.
+    void closeAll();
 
     // Brings a window to the front, restoring it when minimised.
     static void raiseWindow(QWidget *window);
@@ -60,10 +66,15 @@ public:
 private:
     struct Entry {
         Factory factory;
-        Mode mode = Modeless;
         QPointer<QWidget> window;
     };
+    // The entry's window unless it is closed already and only waits to be deleted.
+    static QWidget *liveWindow(const Entry &entry);
+
     std::map<QString, Entry> m_entries;
+    // The names whose factory runs: a request that comes meanwhile (a factory may let the
+    // message loop run) finds the window that is being made.
+    QSet<QString> m_making;
 };
 
 } // namespace zt

@@ -13,7 +13,7 @@ class CalendarWidget;
 
 // The list window (the birthdays list): this month and the next as calendars, a two-column
 // list sorted by a click on a column header, and a footer. Filled by its caller, then shown
-// modally.
+// as a window of its own, without a modal loop.
 class TfrmDisplayList : public QDialog {
     Q_OBJECT
 public:

@@ -166,20 +166,23 @@ void TReminderWindows::showTrayAlert()
 
 void TReminderWindows::showList(const ReminderList &list)
 {
-    TfrmDisplayList window;
-    window.lvcList->setHeaderLabels({list.captionColumn, list.valueColumn});
+    auto *window = new TfrmDisplayList;
+    window->lvcList->setHeaderLabels({list.captionColumn, list.valueColumn});
     for (const ReminderList::Row &row : list.rows) {
-        window.addRow(row.caption, row.value);
-        window.ztCal1->calendar().Holidays().AddHoliday(row.day, row.month);
-        window.ztCal2->calendar().Holidays().AddHoliday(row.day, row.month);
+        window->addRow(row.caption, row.value);
+        window->ztCal1->calendar().Holidays().AddHoliday(row.day, row.month);
+        window->ztCal2->calendar().Holidays().AddHoliday(row.day, row.month);
     }
-    window.setHeaderCaption(list.header);
-    window.setFooterCaption(list.footer);
-    window.resize(window.width(), list.clientHeight);
-    if (runList)
-        runList(window);
-    else
-        window.exec();
+    window->setHeaderCaption(list.header);
+    window->setFooterCaption(list.footer);
+    window->resize(window->width(), list.clientHeight);
+    if (showListWindow) {
+        showListWindow(window);
+        return;
+    }
+    window->setWindowModality(Qt::NonModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
 
 int TReminderWindows::listCalendarHeight() const

@@ -39,8 +39,9 @@ public:
     std::function<QPixmap()> trayIcon;
     // The timer that frees the summary once it is closed; unset: freed at once.
     QPointer<QTimer> summaryFreeTimer;
-    // Runs the filled list window to its end; unset: its own exec().
-    std::function<void(TfrmDisplayList &)> runList;
+    // Takes the filled list window (without a parent) and shows it; unset: the window shows
+    // itself and is deleted when it is closed.
+    std::function<void(TfrmDisplayList *)> showListWindow;
 
     // The open windows by record ID, nullptr when there is none.
     TfrmDisplay *messageWindow(int eventId) const;
