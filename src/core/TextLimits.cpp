@@ -4,9 +4,20 @@
 
 namespace zt {
 
+namespace {
+
+constexpr QChar ellipsis(0x2026);
+
+// The line separators of Unicode break a row's line as well.
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
 QString ShownText(const QString &text)
 {
-    constexpr QChar ellipsis(0x2026);
     const QChar *d = text.constData();
     const qsizetype n = text.size();
     QString out;
@@ -39,6 +50,23 @@ QString ShownText(const QString &text)
         out += QStringLiteral("\n\u2026");
     // The text itself, shared rather than copied, when nothing was left out.
     return pos < n || lineCut ? out : text;
+}
+
+QString ListedText(const QString &text)
+{
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    const qsizetype limit = std::min(n, kListedTextMaxLength + 1);
+    qsizetype end = 0;
+    while (end < limit && !isLineBreak(d[end]))
+        ++end;
+    if (end <= kListedTextMaxLength)
+        return end == n ? text : text.left(end);
+    qsizetype keep = kListedTextMaxLength;
+    // Half a surrogate pair is no character.
+    if (d[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep) + ellipsis;
 }
 
 } // namespace zt

@@ -18,4 +18,13 @@ constexpr qsizetype kShownTextMaxLength = 50000;
 // they are, and a text within the limits comes back unchanged.
 QString ShownText(const QString &text);
 
+// How much of a text a list's row shows: its first line, cut at this many characters.
+constexpr qsizetype kListedTextMaxLength = 300;
+
+// The part of `text` a list's row shows: the text up to its first line break (CR, LF, or a
+// line or paragraph separator), at most kListedTextMaxLength characters of it; a line cut
+// short ends in "…". Only that part is read, so a row costs the same for ten megabytes as for
+// ten characters.
+QString ListedText(const QString &text);
+
 } // namespace zt

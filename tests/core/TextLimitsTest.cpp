@@ -47,3 +47,26 @@ TEST(ShownText, CutsLinesLineCountAndLengthAndMarksTheCut)
     EXPECT_LE(shown.size(), kShownTextMaxLength + 2);
     EXPECT_LE(shown.count(QLatin1Char('\n')), kShownTextMaxLines);
 }
+
+TEST(ListedText, IsTheFirstLineCutShort)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char *name;
+        QString text, listed;
+    } cases[] = {
+        {"one line", QStringLiteral("dentist"), QStringLiteral("dentist")},
+        {"CR LF", QStringLiteral("first\r\nsecond"), QStringLiteral("first")},
+        {"CR alone", QStringLiteral("first\rsecond"), QStringLiteral("first")},
+        {"LF alone", QStringLiteral("first\nsecond"), QStringLiteral("first")},
+        {"a line separator", QStringLiteral("first\u2028second"), QStringLiteral("first")},
+        {"an empty first line", QStringLiteral("\r\nsecond"), QString()},
+        {"longest line", xs(kListedTextMaxLength) + QStringLiteral("\n"), xs(kListedTextMaxLength)},
+        {"line too long", xs(kListedTextMaxLength + 1), xs(kListedTextMaxLength) + kEllipsis},
+        {"no half character", xs(kListedTextMaxLength - 1) + smile, xs(kListedTextMaxLength - 1) + kEllipsis},
+        {"ten megabytes in one line", xs(10000000), xs(kListedTextMaxLength) + kEllipsis},
+        {"ten megabytes of lines", QStringLiteral("line\r\n").repeated(2000000), QStringLiteral("line")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ListedText(c.text), c.listed) << c.name;
+}

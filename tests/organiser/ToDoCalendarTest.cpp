@@ -2,6 +2,7 @@
 #include "controls/ui/PanelWidget.h"
 #include "core/DateTimeValue.h"
 #include "core/Options.h"
+#include "core/TextLimits.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/ToDo.h"
 #include "organiser/ui/QtCalendar.h"
@@ -458,6 +459,28 @@ TEST_F(CalendarWindow, ClickOnARowCountsItsItems)
     EXPECT_EQ(w->frame5->pFoot->text(), QStringLiteral("Items 2 "));
     EXPECT_EQ(w->frame5->SelectedToDoID(), items.IDOf(1));
     EXPECT_TRUE(w->frame5->cmdEdit->isEnabled());
+}
+
+namespace {
+
+// Ten megabytes in short lines and in one line, and a text of every kind of line break and
+// a character Qt's text fields change.
+std::vector<QString> longAndOddTexts()
+{
+    return {QStringLiteral("first line\r\n").repeated(800000), QString(10000000, u'x'),
+        QStringLiteral("CR LF\r\nCR\rLF\nno-break\u00A0space\r\n")};
+}
+
+} // namespace
+
+TEST_F(CalendarWindow, RowsShowTheFirstLineOfEachText)
+{
+    for (const QString &text : longAndOddTexts())
+        addItem(items, QDate(2025, 3, 3), text);
+    const auto w = open();
+    EXPECT_EQ(rowTexts(*w),
+        (QStringList {QStringLiteral("first line"), QString(kListedTextMaxLength, u'x') + QChar(0x2026),
+            QStringLiteral("CR LF")}));
 }
 
 // ---- the entry dialog ----
