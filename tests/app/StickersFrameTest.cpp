@@ -1,5 +1,6 @@
 #include "app/ui/StickersFrame.h"
 #include "app/ui/TaskWindow.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/Options.h"
 #include "core/TextLimits.h"
 #include "core/ui/MessageBoxes.h"

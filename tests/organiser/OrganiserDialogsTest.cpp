@@ -1,3 +1,4 @@
+#include "controls/ui/PlainTextField.h"
 #include "organiser/Birthdays.h"
 #include "organiser/Contacts.h"
 #include "organiser/Notes.h"

@@ -1,5 +1,6 @@
 #include "organiser/ToDoCalendar.h"
 #include "controls/ui/PanelWidget.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/DateTimeValue.h"
 #include "core/Options.h"
 #include "core/TextLimits.h"
@@ -562,4 +563,15 @@ TEST_F(ToDoDialog, EditKeepsTheAlarmFlagsAndEscapeChangesNothing)
     EXPECT_TRUE(items.Items(0).AlarmShowed);
     EXPECT_TRUE(items.Items(0).TimerControl);
     EXPECT_FALSE(dialog.setEditMode(12345));
+}
+
+TEST_F(ToDoDialog, SavingAnUnchangedTextKeepsItExactly)
+{
+    for (const QString &text : longAndOddTexts()) {
+        TMyToDoItem &item = addItem(items, QDate(2025, 3, 1), text);
+        ASSERT_TRUE(dialog.setEditMode(items.IDOf(items.Count() - 1)));
+        dialog.show();
+        dialog.applyAndClose();
+        EXPECT_TRUE(item.Text == text) << item.Text.left(40).toStdString();
+    }
 }
