@@ -69,4 +69,29 @@ QString ListedText(const QString &text)
     return text.left(keep) + ellipsis;
 }
 
+QString FittedText(const QString &text, qsizetype rows, qsizetype columns)
+{
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    columns = std::max<qsizetype>(columns, 1);
+    qsizetype pos = 0;
+    while (pos < n && rows > 0) {
+        qsizetype end = pos;
+        while (end < n && d[end] != u'\r' && d[end] != u'\n')
+            ++end;
+        const qsizetype keep = std::min(end - pos, rows * columns);
+        rows -= std::max<qsizetype>(1, (keep + columns - 1) / columns);
+        pos += keep;
+        if (pos < end) {
+            // Half a surrogate pair is no character.
+            if (d[pos - 1].isHighSurrogate())
+                --pos;
+            break;
+        }
+        if (pos < n)
+            pos += d[pos] == u'\r' && pos + 1 < n && d[pos + 1] == u'\n' ? 2 : 1;
+    }
+    return pos >= n ? text : text.left(pos);
+}
+
 } // namespace zt

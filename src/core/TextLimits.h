@@ -27,4 +27,10 @@ constexpr qsizetype kListedTextMaxLength = 300;
 // ten characters.
 QString ListedText(const QString &text);
 
+// The beginning of `text` that can show in a box of `rows` lines, word-wrapped, where no line
+// holds more than `columns` characters: each line of the text (ended by CR, LF or CR LF) takes
+// at least one row and a row for every `columns` characters. What lies beyond cannot show, so
+// drawing only this part draws the same box. The text itself when all of it may show.
+QString FittedText(const QString &text, qsizetype rows, qsizetype columns);
+
 } // namespace zt

@@ -70,3 +70,27 @@ TEST(ListedText, IsTheFirstLineCutShort)
     for (const auto &c : cases)
         EXPECT_EQ(ListedText(c.text), c.listed) << c.name;
 }
+
+TEST(FittedText, KeepsWhatABoxOfRowsAndColumnsCanShow)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char *name;
+        QString text;
+        qsizetype rows, columns;
+        QString fitted;
+    } cases[] = {
+        {"all of it", QStringLiteral("ab\r\ncd"), 2, 2, QStringLiteral("ab\r\ncd")},
+        {"a line per row", QStringLiteral("a\nb\rc\r\nd"), 3, 10, QStringLiteral("a\nb\rc\r\n")},
+        {"a long line wraps", xs(25) + QStringLiteral("\nb"), 3, 10, xs(25) + QStringLiteral("\n")},
+        {"a line over the rows", xs(25) + QStringLiteral("\nb"), 2, 10, xs(20)},
+        {"empty lines take rows", QStringLiteral("\n\n\nd"), 3, 10, QStringLiteral("\n\n\n")},
+        {"no half character", xs(3) + smile, 1, 4, xs(3)},
+        {"no room", QStringLiteral("abc"), 0, 10, QString()},
+        {"ten megabytes in one line", xs(10000000), 40, 200, xs(8000)},
+        {"ten megabytes of lines", QStringLiteral("line\r\n").repeated(2000000), 3, 200,
+            QStringLiteral("line\r\n").repeated(3)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FittedText(c.text, c.rows, c.columns), c.fitted) << c.name;
+}
