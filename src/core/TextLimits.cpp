@@ -1,6 +1,8 @@
 #include "core/TextLimits.h"
 
+#include <QFontMetrics>
 #include <algorithm>
+#include <climits>
 
 namespace zt {
 
@@ -69,29 +71,45 @@ QString ListedText(const QString &text)
     return text.left(keep) + ellipsis;
 }
 
-QString FittedText(const QString &text, qsizetype rows, qsizetype columns)
+QString FittedText(const QString &text, qsizetype rows, qsizetype columns, bool wrap)
 {
     const QChar *d = text.constData();
     const qsizetype n = text.size();
     columns = std::max<qsizetype>(columns, 1);
+    QString out;
+    bool cut = false;
     qsizetype pos = 0;
     while (pos < n && rows > 0) {
         qsizetype end = pos;
         while (end < n && d[end] != u'\r' && d[end] != u'\n')
             ++end;
-        const qsizetype keep = std::min(end - pos, rows * columns);
-        rows -= std::max<qsizetype>(1, (keep + columns - 1) / columns);
-        pos += keep;
-        if (pos < end) {
-            // Half a surrogate pair is no character.
-            if (d[pos - 1].isHighSurrogate())
-                --pos;
+        qsizetype keep = std::min(end - pos, wrap ? rows * columns : columns);
+        rows -= wrap ? std::max<qsizetype>(1, (keep + columns - 1) / columns) : 1;
+        // Half a surrogate pair is no character.
+        if (keep < end - pos && keep > 0 && d[pos + keep - 1].isHighSurrogate())
+            --keep;
+        out.append(d + pos, keep);
+        cut = cut || keep < end - pos;
+        if (keep < end - pos && wrap)
             break;
+        pos = end;
+        if (pos < n) {
+            const qsizetype brk = d[pos] == u'\r' && pos + 1 < n && d[pos + 1] == u'\n' ? 2 : 1;
+            out.append(d + pos, brk);
+            pos += brk;
         }
-        if (pos < n)
-            pos += d[pos] == u'\r' && pos + 1 < n && d[pos + 1] == u'\n' ? 2 : 1;
     }
-    return pos >= n ? text : text.left(pos);
+    // The text itself, shared rather than copied, when all of it may show.
+    return cut || pos < n ? out : text;
+}
+
+QString FittedText(const QString &text, const QFontMetrics &metrics, QSize box, bool wrap)
+{
+    int narrowest = INT_MAX;
+    for (const QChar c : QStringLiteral(" .,:;'|!ilIj"))
+        narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    return FittedText(text, std::max(0, box.height()) / std::max(1, metrics.lineSpacing()) + 1,
+        std::max(0, box.width()) / std::max(1, narrowest) + 1, wrap);
 }
 
 } // namespace zt

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+
+class QFontMetrics;
 
 namespace zt {
 
@@ -27,10 +30,14 @@ constexpr qsizetype kListedTextMaxLength = 300;
 // ten characters.
 QString ListedText(const QString &text);
 
-// The beginning of `text` that can show in a box of `rows` lines, word-wrapped, where no line
-// holds more than `columns` characters: each line of the text (ended by CR, LF or CR LF) takes
-// at least one row and a row for every `columns` characters. What lies beyond cannot show, so
-// drawing only this part draws the same box. The text itself when all of it may show.
-QString FittedText(const QString &text, qsizetype rows, qsizetype columns);
+// The part of `text` that can show in a box of `rows` lines where no line holds more than
+// `columns` characters; what lies beyond cannot show, so drawing only this part draws the same
+// box. Each line of the text (ended by CR, LF or CR LF) takes at least one row. Word-wrapped,
+// a line takes a row for every `columns` characters and the part is the text's beginning;
+// unwrapped, each line is cut at `columns` characters. The text itself when all of it may show.
+QString FittedText(const QString &text, qsizetype rows, qsizetype columns, bool wrap = true);
+// The same for a box of that size in pixels, in that font: a row a line high, and as many
+// columns as the narrowest of a few narrow characters allow (marks of no width add none).
+QString FittedText(const QString &text, const QFontMetrics &metrics, QSize box, bool wrap = true);
 
 } // namespace zt

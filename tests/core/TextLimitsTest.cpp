@@ -79,6 +79,7 @@ TEST(FittedText, KeepsWhatABoxOfRowsAndColumnsCanShow)
         QString text;
         qsizetype rows, columns;
         QString fitted;
+        bool wrap = true;
     } cases[] = {
         {"all of it", QStringLiteral("ab\r\ncd"), 2, 2, QStringLiteral("ab\r\ncd")},
         {"a line per row", QStringLiteral("a\nb\rc\r\nd"), 3, 10, QStringLiteral("a\nb\rc\r\n")},
@@ -90,7 +91,12 @@ TEST(FittedText, KeepsWhatABoxOfRowsAndColumnsCanShow)
         {"ten megabytes in one line", xs(10000000), 40, 200, xs(8000)},
         {"ten megabytes of lines", QStringLiteral("line\r\n").repeated(2000000), 3, 200,
             QStringLiteral("line\r\n").repeated(3)},
+        {"unwrapped, long lines are cut", xs(25) + QStringLiteral("\nb\r\n") + xs(12), 3, 10,
+            xs(10) + QStringLiteral("\nb\r\n") + xs(10), false},
+        {"unwrapped, a line per row", QStringLiteral("a\nb\nc"), 2, 10, QStringLiteral("a\nb\n"), false},
+        {"unwrapped, all of it", QStringLiteral("ab\ncd"), 2, 2, QStringLiteral("ab\ncd"), false},
+        {"unwrapped, ten megabytes in one line", xs(10000000), 40, 200, xs(200), false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FittedText(c.text, c.rows, c.columns), c.fitted) << c.name;
+        EXPECT_EQ(FittedText(c.text, c.rows, c.columns, c.wrap), c.fitted) << c.name;
 }

@@ -96,18 +96,8 @@ protected:
     }
 
 private:
-    // The beginning of the text that fills the label. No character is narrower than the
-    // narrowest of these (marks of no width add none).
-    QString fitted() const
-    {
-        const QFontMetrics metrics = fontMetrics();
-        int narrowest = INT_MAX;
-        for (const QChar c : QStringLiteral(" .,:;'|!ilIj"))
-            narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
-        const QRect area = contentsRect();
-        return FittedText(text(), area.height() / std::max(1, metrics.lineSpacing()) + 1,
-            area.width() / std::max(1, narrowest) + 1);
-    }
+    // The beginning of the text that fills the label.
+    QString fitted() const { return FittedText(text(), fontMetrics(), contentsRect().size()); }
 };
 
 class StickerWindowsImpl final : public StickerWindows {
