@@ -1,4 +1,5 @@
-// Loading and saving a to-do list of 10,000 entries, and one to-do tick over it.
+// Loading and saving a to-do list of 10,000 entries, saving one entry of ten megabytes, and
+// one to-do tick over a list.
 #include "organiser/ToDo.h"
 
 #include <QLocale>
@@ -50,6 +51,20 @@ void BM_ToDoSave(benchmark::State &state)
         items.SaveToFile(file);
 }
 BENCHMARK(BM_ToDoSave)->Unit(benchmark::kMillisecond);
+
+// One entry of ten megabytes: short lines, and line breaks alone (each written as a code).
+void BM_ToDoSaveLongText(benchmark::State &state)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("todolist.ini"));
+    zt::TMyToDoItems items;
+    items.Add().Text = state.range(0) == 0 ? QStringLiteral("a line of a to-do text\r\n").repeated(400000)
+                                           : QStringLiteral("\n").repeated(10000000);
+    for (auto _ : state)
+        items.SaveToFile(file);
+}
+BENCHMARK(BM_ToDoSaveLongText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The test the to-do tick makes of every entry each second.
 void BM_ToDoDueScan(benchmark::State &state)

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -130,10 +131,26 @@ const std::array<std::pair<QChar, QLatin1String>, 7> kEscapes = {{
 
 QString EscapeIniText(const QString &text)
 {
-    QString out = text;
-    for (const auto &[c, code] : kEscapes)
-        out.replace(c, code);
-    return out;
+    // One pass, as the codes hold none of the characters they stand for. (Replacing character
+    // after character moved the rest of the text for every thousand finds: ten seconds for a
+    // text of ten million line breaks.)
+    QString out;
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i].unicode() > u'@') // the last of them
+            continue;
+        const auto escape = std::find_if(
+            kEscapes.begin(), kEscapes.end(), [c = d[i]](const auto &e) { return e.first == c; });
+        if (escape == kEscapes.end())
+            continue;
+        if (out.isEmpty())
+            out.reserve(n + n / 8);
+        out.append(d + done, i - done).append(escape->second);
+        done = i + 1;
+    }
+    return done == 0 ? text : out.append(d + done, n - done);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/ui/ContactsFrame.h"
 #include "app/ui/TaskWindow.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
 #include "core/ui/MessageBoxes.h"

@@ -1,4 +1,5 @@
 #include "app/ui/NotesFrame.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/Options.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/Notes.h"

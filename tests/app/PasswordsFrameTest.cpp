@@ -1,7 +1,9 @@
 #include "app/ui/PasswordsFrame.h"
 #include "app/ui/TaskWindow.h"
 #include "compress/TavrelCompressor.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/Options.h"
+#include "core/TextLimits.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/PassList.h"
 #include "organiser/Stickers.h"
@@ -129,6 +131,26 @@ protected:
 };
 
 } // namespace
+
+// An entry whose title has two lines and whose text is ten megabytes of lines.
+void longTexts(TMyPass &list)
+{
+    TMyPassItem &e = list.AddEntry(list.AddCategory(QStringLiteral("Notes")).ID);
+    e.Title = QStringLiteral("first\r\nsecond");
+    e.Text = QStringLiteral("a line of a text\r\n").repeated(550000);
+}
+
+TEST_F(PasswordsPage, RowsShowTheFirstLineOfATextAndItsHintADisplaySizedPart)
+{
+    writeList(QString(), longTexts);
+    const auto w = openManager();
+    TfrmFrame7 &page = *w->frame7;
+    EXPECT_EQ(rows(page.ctvCategory), QStringList {"Notes"});
+    EXPECT_EQ(rows(page.lvcList, 1), QStringList {"first"});
+    EXPECT_EQ(rows(page.lvcList, 2), QStringList {"a line of a text"});
+    EXPECT_EQ(rows(page.lvcInfo, 1), (QStringList {"first", "a line of a text"}));
+    EXPECT_LE(page.lvcInfo->toolTip().size(), kShownTextMaxLength + 2);
+}
 
 TEST_F(PasswordsPage, AsksEachTimeTheManagerOpensAndIgnoresBlanksAroundThePassword)
 {

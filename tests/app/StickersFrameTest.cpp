@@ -1,6 +1,8 @@
 #include "app/ui/StickersFrame.h"
 #include "app/ui/TaskWindow.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/Options.h"
+#include "core/TextLimits.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/PassList.h"
 #include "organiser/Stickers.h"
@@ -92,7 +94,7 @@ TEST_F(StickersPage, RowsShowTheStickersLeavingOutThoseDeletedFromTheirWindow)
     add(QStringLiteral("gone"), false).Deleted = true;
     add(QStringLiteral("hidden"), false, 90, 40);
     const auto f = page();
-    EXPECT_EQ(column(*f, 0), (QStringList {"a b", "hidden"}));
+    EXPECT_EQ(column(*f, 0), (QStringList {"a", "hidden"})) << "the first line of each text";
     EXPECT_EQ(column(*f, 1), (QStringList {"150x50", "90x40"}));
     EXPECT_EQ(f->lvcStickers->item(0, 0)->checkState(), Qt::Checked);
     EXPECT_EQ(f->lvcStickers->item(1, 0)->checkState(), Qt::Unchecked);
@@ -109,6 +111,15 @@ TEST_F(StickersPage, RowsShowTheStickersLeavingOutThoseDeletedFromTheirWindow)
     EXPECT_EQ(CurrentSticker, 2);
     EXPECT_EQ(enabled(*f), (QStringList {"cmdFresh", "cmdAdd", "cmdEdit", "cmdDelete"}));
     EXPECT_EQ(f->lvcStickers->item(0, 0)->background().color(), QColor(255, 255, 200));
+}
+
+TEST_F(StickersPage, RowsOfTenMegabyteTextsShowTheirFirstLine)
+{
+    add(QStringLiteral("first\r\n").repeated(1500000), false);
+    add(QString(10000000, u'x'), false);
+    const auto f = page();
+    EXPECT_EQ(column(*f, 0),
+        (QStringList {QStringLiteral("first"), QString(kListedTextMaxLength, u'x') + QChar(0x2026)}));
 }
 
 TEST_F(StickersPage, BuildingShowsNoWindowsARefreshOpensTheTickedOnes)

@@ -1,4 +1,5 @@
 #include "organiser/ui/ContactDialog.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/Birthdays.h"
 #include "organiser/Categories.h"

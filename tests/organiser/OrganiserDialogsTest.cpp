@@ -1,3 +1,4 @@
+#include "controls/ui/PlainTextField.h"
 #include "core/Language.h"
 #include "core/Options.h"
 #include "core/ui/PlaceholderField.h"

@@ -1,4 +1,5 @@
 #include "organiser/ui/PassDetailsDialog.h"
+#include "controls/ui/PlainTextField.h"
 #include "organiser/PassList.h"
 #include "organiser/ui/SecretClipboard.h"
 
@@ -82,6 +83,20 @@ TEST_F(PassDetails, PasteAppendsToTitleAndTextAndReplacesTheLocation)
     EXPECT_EQ(copy.Text, QStringLiteral("a note+clip"));
     EXPECT_EQ(copy.Password, item.Password);
     EXPECT_FALSE(dialog.storeEntry(copy)) << "nothing differs the second time";
+}
+
+TEST_F(PassDetails, AnEntryOpenedAndSavedUnchangedIsUnchanged)
+{
+    TMyPassItem odd = item;
+    odd.Title = QStringLiteral("two\r\nlines");
+    odd.Location = QStringLiteral("a no-break\u00A0space");
+    odd.Text = QStringLiteral("a line of a text\r\n").repeated(550000) + QStringLiteral("end\r");
+    dialog.setEntry(odd);
+    TMyPassItem copy = odd;
+    EXPECT_FALSE(dialog.storeEntry(copy));
+    EXPECT_EQ(copy.Title, odd.Title);
+    EXPECT_EQ(copy.Location, odd.Location);
+    EXPECT_TRUE(copy.Text == odd.Text);
 }
 
 TEST_F(PassDetails, EnterAppliesShiftEnterBreaksTheLineEscapeCancels)

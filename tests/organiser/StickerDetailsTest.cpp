@@ -1,6 +1,7 @@
 #include "organiser/ui/StickerDetails.h"
 #include "controls/ui/ColorSwatch.h"
 #include "controls/ui/PanelWidget.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
 #include "organiser/Stickers.h"
@@ -195,6 +196,21 @@ TEST_F(StickerDetails, EditModeFillsTheControlsAndApplyWritesThemBackIntoAnOpenW
     EXPECT_EQ(window->stickerText(), QStringLiteral("one\r\ntwo")) << "the window took it at once";
     EXPECT_TRUE(window->locked());
     EXPECT_EQ(saved("StickerFont"), QStringLiteral("Arial|13|clRed|b"));
+}
+
+TEST_F(StickerDetails, SavingAnUnchangedTextKeepsItExactly)
+{
+    // Ten megabytes in short lines and in one line, and the line breaks Append leaves.
+    const QString texts[] = {QStringLiteral("note\r\n").repeated(1600000), QString(10000000, u'x'),
+        QStringLiteral("old\r\ntext\rappended\u00A0line\n")};
+    TMySticker &s = addSticker();
+    CurrentSticker = 0;
+    for (const QString &text : texts) {
+        s.Text = text;
+        const auto e = editor(false);
+        e->cmdSave->click();
+        EXPECT_TRUE(s.Text == text) << s.Text.left(40).toStdString();
+    }
 }
 
 TEST_F(StickerDetails, ValuesOutsideTheRangesAreBroughtToTheirNearestEnd)

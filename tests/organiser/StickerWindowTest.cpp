@@ -254,6 +254,13 @@ TEST_F(StickerWindow, AMegabyteTextShowsADisplaySizedPartAndIsCopiedWhole)
     w->mnuAppend->trigger();
     EXPECT_EQ(stickers.Items(0).Text, text + QStringLiteral("\rtail"));
     EXPECT_LE(w->cText->text().size(), kShownTextMaxLength + 2);
+
+    // The text is laid out as far as the window shows it, never for the window's size.
+    TfrmBoxSticker *small = show(QStringLiteral("a"));
+    EXPECT_EQ(w->cText->sizeHint(), small->cText->sizeHint());
+    EXPECT_EQ(w->cText->minimumSizeHint(), small->cText->minimumSizeHint());
+    EXPECT_TRUE(w->textCut());
+    EXPECT_FALSE(small->textCut());
 }
 
 TEST_F(StickerWindow, HideStoresThePlaceAndSaves)

@@ -1,7 +1,9 @@
 #include "organiser/ToDoCalendar.h"
 #include "controls/ui/PanelWidget.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/DateTimeValue.h"
 #include "core/Options.h"
+#include "core/TextLimits.h"
 #include "core/ui/MessageBoxes.h"
 #include "organiser/ToDo.h"
 #include "organiser/ui/QtCalendar.h"
@@ -460,6 +462,28 @@ TEST_F(CalendarWindow, ClickOnARowCountsItsItems)
     EXPECT_TRUE(w->frame5->cmdEdit->isEnabled());
 }
 
+namespace {
+
+// Ten megabytes in short lines and in one line, and a text of every kind of line break and
+// a character Qt's text fields change.
+std::vector<QString> longAndOddTexts()
+{
+    return {QStringLiteral("first line\r\n").repeated(800000), QString(10000000, u'x'),
+        QStringLiteral("CR LF\r\nCR\rLF\nno-break\u00A0space\r\n")};
+}
+
+} // namespace
+
+TEST_F(CalendarWindow, RowsShowTheFirstLineOfEachText)
+{
+    for (const QString &text : longAndOddTexts())
+        addItem(items, QDate(2025, 3, 3), text);
+    const auto w = open();
+    EXPECT_EQ(rowTexts(*w),
+        (QStringList {QStringLiteral("first line"), QString(kListedTextMaxLength, u'x') + QChar(0x2026),
+            QStringLiteral("CR LF")}));
+}
+
 // ---- the entry dialog ----
 
 struct ToDoDialog : CalendarWindow {
@@ -539,4 +563,15 @@ TEST_F(ToDoDialog, EditKeepsTheAlarmFlagsAndEscapeChangesNothing)
     EXPECT_TRUE(items.Items(0).AlarmShowed);
     EXPECT_TRUE(items.Items(0).TimerControl);
     EXPECT_FALSE(dialog.setEditMode(12345));
+}
+
+TEST_F(ToDoDialog, SavingAnUnchangedTextKeepsItExactly)
+{
+    for (const QString &text : longAndOddTexts()) {
+        TMyToDoItem &item = addItem(items, QDate(2025, 3, 1), text);
+        ASSERT_TRUE(dialog.setEditMode(items.IDOf(items.Count() - 1)));
+        dialog.show();
+        dialog.applyAndClose();
+        EXPECT_TRUE(item.Text == text) << item.Text.left(40).toStdString();
+    }
 }

@@ -173,6 +173,24 @@ TEST_F(ReminderWindows, MegabytesOfTextShowADisplaySizedPart)
     EXPECT_TRUE(bounded(list.lvcList->topLevelItem(0)->text(1)));
 }
 
+// The longest shown text, wrapped and unwrapped, lays out no more than the screen holds, in a
+// window no larger than the screen.
+TEST_F(ReminderWindows, AMessageLaysOutNoMoreThanTheScreenHolds)
+{
+    const QString text = (QStringLiteral("word ").repeated(250) + QStringLiteral("\r\n")).repeated(600);
+    for (const bool wrap : {true, false}) {
+        TfrmDisplay *w = message(text, 0);
+        w->setWordWrap(wrap);
+        w->show();
+        EXPECT_EQ(w->lbl1->wordWrap(), wrap);
+        EXPECT_LE(w->width(), kScreen.width()) << wrap;
+        EXPECT_LE(w->height(), kScreen.height()) << wrap;
+        EXPECT_LE(w->lbl1->text().size(), kShownTextMaxLength / 2) << wrap;
+        EXPECT_TRUE(w->text().startsWith(QStringLiteral("word word")));
+        w->ReleaseWindow();
+    }
+}
+
 TEST_F(ReminderWindows, AWindowReusedWhileOpenKeepsItsPlace)
 {
     TfrmDisplay *w = message(QStringLiteral("first run"), 0);

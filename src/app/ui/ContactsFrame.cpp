@@ -1,5 +1,6 @@
 #include "app/ui/ContactsFrame.h"
 
+#include "controls/ui/PlainTextField.h"
 #include "core/DateTimeValue.h"
 #include "core/Encodings.h"
 #include "core/ErrorReport.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -273,7 +273,7 @@ QWidget *TfrmFrame6::buildRight()
     photo->addStretch();
 
     pNotes = NamedControl<QWidget>(this, "pNotes");
-    mNotes = NamedControl<QPlainTextEdit>(this, "mNotes");
+    mNotes = NamedControl<TPlainTextField>(this, "mNotes");
     mNotes->setReadOnly(true);
     mNotes->setFixedHeight(fontMetrics().lineSpacing() * 4 + 12);
     auto *notes = new QVBoxLayout(pNotes);
@@ -433,7 +433,7 @@ void TfrmFrame6::showDetails(int position)
         pixmap.setDevicePixelRatio(ratio);
         pImage->setPixmap(pixmap);
     }
-    mNotes->setPlainText(c.Notes);
+    mNotes->setText(c.Notes);
 
     const TDateTimeText dates;
     const QString birthday = c.Birthday ? dates.formatDate(DateOfValue(c.BirthdayDate)) : QString();

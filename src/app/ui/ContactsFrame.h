@@ -6,7 +6,6 @@
 #include <functional>
 
 class QLabel;
-class QPlainTextEdit;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
@@ -18,6 +17,7 @@ namespace zt {
 
 class TMyCategory;
 class TMyContact;
+class TPlainTextField;
 class TfrmTavrelCategoryDetails;
 class TfrmTavrelContactDetails;
 
@@ -46,7 +46,7 @@ public:
     QToolButton *cmdNotes, *cmdPhoto, *cmdAdv;
     QTableWidget *lvvDetails;
     QWidget *pNotes, *pPhoto, *pAdv;
-    QPlainTextEdit *mNotes;
+    TPlainTextField *mNotes;
     QLabel *pImage, *lURL, *lMail;
     QToolButton *cmdURL, *cmdmail;
     QSplitter *splContacts;

@@ -1,5 +1,6 @@
 #include "app/ui/NotesFrame.h"
 
+#include "controls/ui/PlainTextField.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/ui/Forms.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -37,7 +37,7 @@ TfrmFrame4::TfrmFrame4(TMyNotes &notes, const QString &notesFile, QWidget *paren
     , ctvNotes(NamedControl<QTreeWidget>(this, "ctvNotes"))
     , pFoot(footer())
     , splNotes(NamedControl<QSplitter>(this, "splNotes", Qt::Vertical))
-    , txtNoteText(NamedControl<QPlainTextEdit>(this, "txtNoteText"))
+    , txtNoteText(NamedControl<TPlainTextField>(this, "txtNoteText"))
     , runNoteDialog([](TfrmTavrelNoteDetail &dialog) { dialog.exec(); })
     , m_notes(notes)
     , m_file(notesFile)
@@ -130,7 +130,7 @@ void TfrmFrame4::lineSelected()
     cmdAdd->setEnabled(true);
     if (position >= 0) {
         CurrentNote = position;
-        txtNoteText->setPlainText(m_notes.Items(position).Text);
+        txtNoteText->setText(m_notes.Items(position).Text);
     } else {
         txtNoteText->clear();
     }

@@ -7,7 +7,6 @@
 #include <vector>
 
 class QLabel;
-class QPlainTextEdit;
 class QSplitter;
 class QToolButton;
 class QTreeWidget;
@@ -16,6 +15,7 @@ class QTreeWidgetItem;
 namespace zt {
 
 class TMyNotes;
+class TPlainTextField;
 class TfrmTavrelNoteDetail;
 
 // The notes page of the events manager: the notes tree, its commands through the note
@@ -30,7 +30,7 @@ public:
     QTreeWidget *ctvNotes;
     QLabel *pFoot;
     QSplitter *splNotes;
-    QPlainTextEdit *txtNoteText;
+    TPlainTextField *txtNoteText;
 
     // Runs the note dialog; modally unless replaced (tests answer it there).
     std::function<void(TfrmTavrelNoteDetail &)> runNoteDialog;

@@ -1,9 +1,9 @@
 #include "app/ui/PasswordsFrame.h"
 
-#include "core/Encodings.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Options.h"
+#include "core/TextLimits.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
 #include "core/ui/MessageBoxes.h"
@@ -121,7 +121,7 @@ void ShadeRow(QTreeWidgetItem *item, int row)
 
 QString ListCell(const QString &text)
 {
-    return OneLineText(text).trimmed();
+    return ListedText(text).trimmed();
 }
 
 // What the password check thread works on; shared with it until it ends.
@@ -676,7 +676,7 @@ void TfrmFrame7::fillDetails()
 {
     lvcInfo->clear();
     const TMyPassItem *entry = selectedEntry();
-    lvcInfo->setToolTip(entry ? entry->Text : QString());
+    lvcInfo->setToolTip(entry ? ShownText(entry->Text) : QString());
     if (!entry)
         return;
     const struct {

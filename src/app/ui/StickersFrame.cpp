@@ -154,8 +154,7 @@ void TfrmFrame3::fillRows(const std::vector<int> &ids, int selectRow)
         if (position < 0)
             continue;
         const TMySticker &sticker = m_stickers.Items(position);
-        // A long text shows its beginning; the cell shows one line anyway.
-        QTableWidgetItem *name = RecordCell(OneLineText(ShownText(sticker.Text)), id);
+        QTableWidgetItem *name = RecordCell(ListedText(sticker.Text), id);
         name->setCheckState(sticker.Active ? Qt::Checked : Qt::Unchecked);
         paintRow(AppendRow(lvcStickers, {name, TextCell(sizeText(sticker))}), sticker);
     }

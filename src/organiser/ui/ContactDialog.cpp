@@ -1,5 +1,6 @@
 #include "organiser/ui/ContactDialog.h"
 
+#include "controls/ui/PlainTextField.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Log.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -262,7 +262,7 @@ QWidget *TfrmTavrelContactDetails::buildPersonal()
     Anniversary->setAccessibleName(contactsText("Anniversary"));
     chkAnniversary = NamedControl<QCheckBox>(this, "chkAnniversary", contactsText("Anniversary"));
     chkAnniversary->setAccessibleName(contactsText("Anniversary"));
-    Children = NamedControl<QPlainTextEdit>(this, "Children");
+    Children = NamedControl<TPlainTextField>(this, "Children");
     Children->setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
     auto *form = new QFormLayout(page);
     form->addRow(fieldLabel(contactsText("Gender"), Gender), Gender);
@@ -360,7 +360,7 @@ QWidget *TfrmTavrelContactDetails::buildPhoto()
 QWidget *TfrmTavrelContactDetails::buildNote()
 {
     auto *page = NamedControl<QWidget>(this, "tsNote");
-    Notes = NamedControl<QPlainTextEdit>(this, "Notes");
+    Notes = NamedControl<TPlainTextField>(this, "Notes");
     cmdNotesClear = NamedControl<QPushButton>(this, "cmdNotesClear", Lang("actions", "Delete"));
     cmdNotesClear->setIcon(ThemeIcon("edit-clear", QStyle::SP_DialogResetButton));
     cmdNotesClear->setAutoDefault(false);
@@ -409,8 +409,8 @@ void TfrmTavrelContactDetails::load()
         b.edit->setText(c.*b.field);
     for (const BoxBinding &b : m_boxes)
         b.box->setEditText(c.*b.field);
-    Children->setPlainText(c.Children);
-    Notes->setPlainText(c.Notes);
+    Children->setText(c.Children);
+    Notes->setText(c.Notes);
     Birthday->setChecked(c.Birthday);
     BirthdayRemindADay->setChecked(c.BirthdayRemindADay);
     BirthdayRemindAWeek->setChecked(c.BirthdayRemindAWeek);
@@ -430,8 +430,8 @@ void TfrmTavrelContactDetails::store()
         c.*b.field = b.edit->text();
     for (const BoxBinding &b : m_boxes)
         c.*b.field = b.box->currentText();
-    c.Children = Children->toPlainText();
-    c.Notes = Notes->toPlainText();
+    c.Children = Children->text();
+    c.Notes = Notes->text();
     c.Birthday = Birthday->isChecked();
     c.BirthdayRemindADay = BirthdayRemindADay->isChecked();
     c.BirthdayRemindAWeek = BirthdayRemindAWeek->isChecked();

@@ -15,7 +15,6 @@ class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -23,6 +22,7 @@ class QWidget;
 namespace zt {
 
 class TMyCategory;
+class TPlainTextField;
 
 // The contact editor, modal. In new mode it adds a contact to the chosen category; in edit mode
 // it changes the contact with that ID, and only when Save is pressed. Saving writes contacts.ini
@@ -46,7 +46,7 @@ public:
     QLabel *pZdc, *picZodiac;
     QLineEdit *cAge, *cDaysLeft;
     QLineEdit *HusbandWife;
-    QPlainTextEdit *Children, *Notes;
+    TPlainTextField *Children, *Notes;
     QLineEdit *Photo;
     QPushButton *cmdLoad, *cmdCopy, *cmdClear, *cmdNotesClear;
     QLabel *ContactBitmap;

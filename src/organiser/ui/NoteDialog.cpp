@@ -1,5 +1,6 @@
 #include "organiser/ui/NoteDialog.h"
 
+#include "controls/ui/PlainTextField.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/ui/PlaceholderField.h"
@@ -7,7 +8,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,7 +20,7 @@ const QString kNewPlaceholder = QStringLiteral("{new}");
 TfrmTavrelNoteDetail::TfrmTavrelNoteDetail(TMyNotes &notes, const QString &notesPath, QWidget *parent)
     : TEditorDialog("frmTavrelNoteDetail", QSize(380, 300), parent)
     , txtNoteName(NamedControl<QLineEdit>(this, "txtNoteName"))
-    , txtNoteText(NamedControl<QPlainTextEdit>(this, "txtNoteText"))
+    , txtNoteText(NamedControl<TPlainTextField>(this, "txtNoteText"))
     , cmdSave(NamedControl<QPushButton>(this, "cmdSave", Lang("actions", "Save")))
     , cmdClose(NamedControl<QPushButton>(this, "cmdClose", Lang("actions", "Close")))
     , m_notes(notes)
@@ -74,18 +74,18 @@ void TfrmTavrelNoteDetail::setEditMode(int id)
 void TfrmTavrelNoteDetail::load()
 {
     txtNoteName->setText(m_new ? m_newName : m_note.value().Name);
-    txtNoteText->setPlainText(m_new ? m_newText : m_note.value().Text);
+    txtNoteText->setText(m_new ? m_newText : m_note.value().Text);
 }
 
 void TfrmTavrelNoteDetail::store()
 {
     if (m_new) {
         m_newName = txtNoteName->text();
-        m_newText = txtNoteText->toPlainText();
+        m_newText = txtNoteText->text();
         return;
     }
     m_note.value().Name = txtNoteName->text();
-    m_note.value().Text = txtNoteText->toPlainText();
+    m_note.value().Text = txtNoteText->text();
 }
 
 bool TfrmTavrelNoteDetail::commit()

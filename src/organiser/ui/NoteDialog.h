@@ -7,10 +7,11 @@
 #include <QString>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace zt {
+
+class TPlainTextField;
 
 // The note dialog, modal. In new mode it adds a note under the given parent; in edit mode it
 // changes the name and text of the note with that ID, and only when Save is pressed. Saving
@@ -23,7 +24,7 @@ public:
     ~TfrmTavrelNoteDetail() override;
 
     QLineEdit *txtNoteName;
-    QPlainTextEdit *txtNoteText;
+    TPlainTextField *txtNoteText;
     QPushButton *cmdSave, *cmdClose;
 
     // Both fields "{new}"; parentRootId 0 adds a top-level note.

@@ -1,5 +1,6 @@
 #include "organiser/ui/PassDetailsDialog.h"
 
+#include "controls/ui/PlainTextField.h"
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/ui/Forms.h"
@@ -39,12 +40,12 @@ void copyPlain(const QString &text)
 
 TfrmTavrelPassDetails::TfrmTavrelPassDetails(QWidget *parent)
     : QDialog(parent)
-    , cTitle(NamedControl<QPlainTextEdit>(this, "cTitle"))
-    , cLocation(NamedControl<QPlainTextEdit>(this, "cLocation"))
+    , cTitle(NamedControl<TPlainTextField>(this, "cTitle"))
+    , cLocation(NamedControl<TPlainTextField>(this, "cLocation"))
     , cUserName(NamedControl<QLineEdit>(this, "cUserName"))
     , cPassword(NamedControl<QLineEdit>(this, "cPassword"))
     , cAccountID(NamedControl<QLineEdit>(this, "cAccountID"))
-    , cText(NamedControl<QPlainTextEdit>(this, "cText"))
+    , cText(NamedControl<TPlainTextField>(this, "cText"))
     , chkPass(NamedControl<QCheckBox>(this, "chkPass", Lang("password", "Show Password")))
     , cmdSave(NamedControl<QPushButton>(this, "cmdSave", Lang("actions", "Save")))
     , cmdClose(NamedControl<QPushButton>(this, "cmdClose", Lang("actions", "Close")))
@@ -74,29 +75,27 @@ TfrmTavrelPassDetails::TfrmTavrelPassDetails(QWidget *parent)
     const int line = fontMetrics().lineSpacing();
     cTitle->setFixedHeight(line * 2 + 12);
     cLocation->setFixedHeight(line * 2 + 12);
-    for (QPlainTextEdit *edit : {cTitle, cLocation, cText}) {
+    for (TPlainTextField *edit : {cTitle, cLocation, cText}) {
         edit->setTabChangesFocus(true);
         edit->installEventFilter(this);
     }
 
     connect(chkPass, &QCheckBox::toggled, this,
         [this](bool show) { cPassword->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password); });
-    connect(cmdCopyTitle, &QToolButton::clicked, this, [this] { copyPlain(cTitle->toPlainText()); });
-    connect(cmdCopyLocation, &QToolButton::clicked, this, [this] { copyPlain(cLocation->toPlainText()); });
+    connect(cmdCopyTitle, &QToolButton::clicked, this, [this] { copyPlain(cTitle->text()); });
+    connect(cmdCopyLocation, &QToolButton::clicked, this, [this] { copyPlain(cLocation->text()); });
     connect(
         cmdCopyUserName, &QToolButton::clicked, this, [this] { SecretClipboard().copy(cUserName->text()); });
     connect(
         cmdCopyPassword, &QToolButton::clicked, this, [this] { SecretClipboard().copy(cPassword->text()); });
     connect(cmdCopyAccountID, &QToolButton::clicked, this, [this] { copyPlain(cAccountID->text()); });
-    connect(cmdCopyText, &QToolButton::clicked, this, [this] { copyPlain(cText->toPlainText()); });
+    connect(cmdCopyText, &QToolButton::clicked, this, [this] { copyPlain(cText->text()); });
     connect(cmdPasteTitle, &QToolButton::clicked, this,
-        [this] { cTitle->setPlainText(cTitle->toPlainText() + clipboardText()); });
+        [this] { cTitle->setText(cTitle->text() + clipboardText()); });
     connect(cmdPasteText, &QToolButton::clicked, this,
-        [this] { cText->setPlainText(cText->toPlainText() + clipboardText()); });
-    connect(
-        cmdPasteLocation, &QToolButton::clicked, this, [this] { cLocation->setPlainText(clipboardText()); });
-    connect(
-        cmdOpenLocation, &QToolButton::clicked, this, [this] { OpenPassLocation(cLocation->toPlainText()); });
+        [this] { cText->setText(cText->text() + clipboardText()); });
+    connect(cmdPasteLocation, &QToolButton::clicked, this, [this] { cLocation->setText(clipboardText()); });
+    connect(cmdOpenLocation, &QToolButton::clicked, this, [this] { OpenPassLocation(cLocation->text()); });
     cmdSave->setDefault(true);
     connect(cmdSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -144,12 +143,12 @@ QToolButton *TfrmTavrelPassDetails::smallButton(const char *name, const QString 
 
 void TfrmTavrelPassDetails::setEntry(const TMyPassItem &item)
 {
-    cTitle->setPlainText(item.Title);
-    cLocation->setPlainText(item.Location);
+    cTitle->setText(item.Title);
+    cLocation->setText(item.Location);
     cUserName->setText(item.UserName);
     cPassword->setText(item.Password);
     cAccountID->setText(item.AccountID);
-    cText->setPlainText(item.Text);
+    cText->setText(item.Text);
 }
 
 bool TfrmTavrelPassDetails::storeEntry(TMyPassItem &item) const
@@ -161,12 +160,12 @@ bool TfrmTavrelPassDetails::storeEntry(TMyPassItem &item) const
             changed = true;
         }
     };
-    put(item.Title, cTitle->toPlainText());
-    put(item.Location, cLocation->toPlainText());
+    put(item.Title, cTitle->text());
+    put(item.Location, cLocation->text());
     put(item.UserName, cUserName->text());
     put(item.Password, cPassword->text());
     put(item.AccountID, cAccountID->text());
-    put(item.Text, cText->toPlainText());
+    put(item.Text, cText->text());
     return changed;
 }
 

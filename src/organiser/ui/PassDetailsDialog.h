@@ -5,11 +5,12 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
 namespace zt {
+
+class TPlainTextField;
 
 struct TMyPassItem;
 
@@ -28,9 +29,9 @@ public:
     // Writes the six texts into item; true when any of them differs from what it held.
     bool storeEntry(TMyPassItem &item) const;
 
-    QPlainTextEdit *cTitle, *cLocation;
+    TPlainTextField *cTitle, *cLocation;
     QLineEdit *cUserName, *cPassword, *cAccountID;
-    QPlainTextEdit *cText;
+    TPlainTextField *cText;
     QCheckBox *chkPass;
     QToolButton *cmdCopyTitle, *cmdCopyLocation, *cmdCopyUserName, *cmdCopyPassword, *cmdCopyAccountID,
         *cmdCopyText;

@@ -2,6 +2,7 @@
 
 #include "controls/ui/ColorSwatch.h"
 #include "controls/ui/PanelWidget.h"
+#include "controls/ui/PlainTextField.h"
 #include "core/Language.h"
 #include "core/Log.h"
 #include "core/Options.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -69,16 +69,6 @@ QGridLayout *newGrid()
     grid->setColumnStretch(3, 1);
     grid->setContentsMargins(6, 2, 2, 2);
     return grid;
-}
-
-// A record's text in the text field, its line breaks (CR LF, or a lone CR as Append makes)
-// as the field's own.
-QString editedText(const QString &text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
 }
 
 // The font as the samples show it: the default face in the desktop's font, as on the sticker.
@@ -149,7 +139,9 @@ QWidget *TfrmTavrelStickerDetails::buildTextPage()
     TTavrelPanel &panel = txtTextSample->panel();
     panel.setBevelOuter(bvNone);
     panel.setBorderBevel(pbvLowered);
-    txtText = NamedControl<QPlainTextEdit>(txtTextSample, "txtText");
+    txtText = NamedControl<TPlainTextField>(txtTextSample, "txtText");
+    // A text changed here breaks its lines as the sticker file does.
+    txtText->setLineBreak(QStringLiteral("\r\n"));
     txtText->setFrameShape(QFrame::NoFrame);
     // Enter applies and Escape closes, also here; Shift+Enter breaks the line.
     txtText->installEventFilter(this);
@@ -307,7 +299,7 @@ void TfrmTavrelStickerDetails::load()
     pcSticker->setCurrentIndex(0);
     const int position = m_stickers.IndexOfID(m_id);
     if (m_new || position < 0) {
-        txtText->setPlainText(kNewText);
+        txtText->setText(kNewText);
         m_font = TFontSpec {};
         m_font.name = QStringLiteral("MS Sans Serif");
         m_font.size = 8;
@@ -326,7 +318,7 @@ void TfrmTavrelStickerDetails::load()
         return;
     }
     const TMySticker &s = m_stickers.Items(position);
-    txtText->setPlainText(editedText(s.Text));
+    txtText->setText(s.Text);
     try {
         m_font = TextToFont(s.Font);
     } catch (const Error &) {
@@ -372,9 +364,7 @@ bool TfrmTavrelStickerDetails::commit()
         s = &m_stickers.Items(position);
     }
     m_font.color = cTxtFontColor->color();
-    QString text = txtText->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    s->Text = text;
+    s->Text = txtText->text();
     s->Font = FontToText(m_font);
     s->Active = chkActive->isChecked();
     s->BkgColor = cBkgColor->color();

@@ -15,7 +15,6 @@ class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -26,6 +25,7 @@ namespace zt {
 
 class PanelWidget;
 class TColorSwatch;
+class TPlainTextField;
 
 // The sticker editor, modal: the text on its sample, the colours, border, translucency and
 // font, and the place and size. Its controls are the work in progress; Save (or Enter, also in
@@ -61,7 +61,7 @@ public:
     QTabWidget *pcSticker;
     QWidget *ts1, *ts2, *ts3;
     PanelWidget *txtTextSample;
-    QPlainTextEdit *txtText;
+    TPlainTextField *txtText;
     TColorSwatch *cBkgColor, *cBrdColor, *cTxtFontColor;
     QPushButton *cmdBkColorSwap, *ThemeTxtFont;
     QSpinBox *cBrdWidth, *cAlpValue, *cWidth, *cHeight;

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -50,23 +51,35 @@ QString displayText(const QString &text)
 
 // The sticker's text. A text larger than the sticker gets a small down-pointing mark in the
 // bottom-right corner, so that a cut-off end (an appended line, say) does not go unseen.
+// Only the part that can show is laid out, so a long text draws as fast as a short one; the
+// label's size follows the window, never the text.
 class StickerText final : public QLabel {
 public:
     using QLabel::QLabel;
 
     bool cut() const
     {
+        const QString shown = fitted();
+        if (shown.size() < text().size())
+            return true;
         const QRect area = contentsRect();
         const QRect needed
             = fontMetrics().boundingRect(QRect(area.topLeft(), QSize(area.width(), INT_MAX / 2)),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text());
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
         return needed.height() > area.height() || needed.width() > area.width();
     }
 
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+    bool hasHeightForWidth() const override { return false; }
+
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        QLabel::paintEvent(event);
+        QPainter text(this);
+        style()->drawItemText(&text, contentsRect(), int(alignment()) | Qt::TextWordWrap, palette(),
+            isEnabled(), fitted(), foregroundRole());
+        text.end();
         if (!cut())
             return;
         const qreal side = std::max(7.0, fontMetrics().height() * 0.6);
@@ -83,6 +96,10 @@ protected:
         painter.setBrush(palette().color(QPalette::WindowText));
         painter.drawPolygon(mark, 3);
     }
+
+private:
+    // The beginning of the text that fills the label.
+    QString fitted() const { return FittedText(text(), fontMetrics(), contentsRect().size()); }
 };
 
 class StickerWindowsImpl final : public StickerWindows {

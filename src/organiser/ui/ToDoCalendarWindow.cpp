@@ -6,6 +6,7 @@
 #include "core/ErrorReport.h"
 #include "core/Language.h"
 #include "core/Options.h"
+#include "core/TextLimits.h"
 #include "core/ui/Forms.h"
 #include "core/ui/Icons.h"
 #include "core/ui/Lists.h"
@@ -247,7 +248,7 @@ void TfrmFrame5::fillRows(const std::vector<int> &ids, int selectId)
         QTableWidgetItem *difference = TextCell(QString::number(days));
         difference->setData(Qt::UserRole, days);
         difference->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const int row = AppendRow(lvcTodo, {RecordCell(OneLineText(item.Text), id), date, difference});
+        const int row = AppendRow(lvcTodo, {RecordCell(ListedText(item.Text), id), date, difference});
         paintRow(row, item);
         if (id == selectId)
             selectRow = row;

@@ -1,5 +1,6 @@
 #include "organiser/ui/ToDoDetails.h"
 
+#include "controls/ui/PlainTextField.h"
 #include "core/DateTimeValue.h"
 #include "core/Language.h"
 #include "core/Log.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -49,7 +49,7 @@ QTime wholeSeconds(const QTime &t)
 TfrmTavrelToDoDetails::TfrmTavrelToDoDetails(TMyToDoItems &items, const QString &fileName, QWidget *parent)
     : TEditorDialog("frmTavrelToDoDetails", QSize(360, 300), parent)
     , txtTodoDate(NamedControl<QDateEdit>(this, "txtTodoDate"))
-    , txtTodoText(NamedControl<QPlainTextEdit>(this, "txtTodoText"))
+    , txtTodoText(NamedControl<TPlainTextField>(this, "txtTodoText"))
     , chkComplete(NamedControl<QCheckBox>(this, "chkComplete", Lang("state", "Completed")))
     , chkRemindme(NamedControl<QCheckBox>(this, "chkRemindme", Lang("actions", "Remind")))
     , pRemind(NamedControl<QWidget>(this, "pRemind"))
@@ -202,7 +202,7 @@ void TfrmTavrelToDoDetails::load()
 {
     txtTodoDate->setDate(m_values.date);
     txtTodoTime->setTime(m_values.time);
-    txtTodoText->setPlainText(m_values.text);
+    txtTodoText->setText(m_values.text);
     chkComplete->setChecked(m_values.done);
     chkRemindme->setChecked(m_values.remind);
     const bool known = m_values.remindId >= 0 && m_values.remindId < cmbRemindID->count();
@@ -214,7 +214,7 @@ void TfrmTavrelToDoDetails::store()
 {
     m_values.date = txtTodoDate->date();
     m_values.time = txtTodoTime->time();
-    m_values.text = txtTodoText->toPlainText();
+    m_values.text = txtTodoText->text();
     m_values.done = chkComplete->isChecked();
     m_values.remind = chkRemindme->isChecked();
     m_values.remindId = cmbRemindID->currentIndex();

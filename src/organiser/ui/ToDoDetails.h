@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 class QToolButton;
@@ -17,6 +16,7 @@ class QToolButton;
 namespace zt {
 
 class TMyToDoItems;
+class TPlainTextField;
 
 // The to-do entry dialog, modal. In new mode Save adds an entry; in edit mode it writes the
 // date, time, state, reminder and text back into the entry with the ID, wherever it moved,
@@ -30,7 +30,7 @@ public:
 
     QDateEdit *txtTodoDate;
     QToolButton *cmdDateNow;
-    QPlainTextEdit *txtTodoText;
+    TPlainTextField *txtTodoText;
     QCheckBox *chkComplete, *chkRemindme;
     QWidget *pRemind;
     QComboBox *cmbRemindID;

@@ -82,17 +82,25 @@ TfrmDisplay::~TfrmDisplay()
 
 void TfrmDisplay::setText(const QString &text)
 {
-    QString shown = ShownText(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lbl1->setText(shown);
+    m_text = ShownText(text);
+    m_text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lbl1->setText(fittedText(false));
     if (isVisible())
         layOut();
 }
 
 QString TfrmDisplay::text() const
 {
-    return lbl1->text();
+    return m_text;
+}
+
+QString TfrmDisplay::fittedText(bool wrap) const
+{
+    // Without a screen yet, one of a small desktop's size.
+    const QSize screen = ScreenSlots().screen().expandedTo(QSize(640, 480));
+    return FittedText(
+        m_text, lbl1->fontMetrics(), QSize(wrap ? kMessageWrapWidth : screen.width(), screen.height()), wrap);
 }
 
 void TfrmDisplay::setWordWrap(bool on)
@@ -128,20 +136,31 @@ void TfrmDisplay::ApplyLook(const QString &fontText, const QString &panelStyleTe
 }
 
 // The label takes its text's size, wrapping at 255 pixels when it would be 256 or wider;
-// the panel and the window take the size around icon (when there is one) and label.
+// the panel and the window take the size around icon (when there is one) and label. A text
+// larger than the screen gives a window of the screen's size.
 void TfrmDisplay::layOut()
 {
+    // Laying out the whole shown text took seconds; what lies beyond the screen cannot show.
     lbl1->setWordWrap(false);
+    lbl1->setText(fittedText(false));
     QSize label = lbl1->sizeHint();
     if (m_wordWrap && label.width() > kMessageWrapWidth) {
+        lbl1->setText(fittedText(true));
         lbl1->setWordWrap(true);
         label = QSize(kMessageWrapWidth, lbl1->heightForWidth(kMessageWrapWidth));
     }
     // No blank band where no icon was given.
     const bool withIcon = !ledIcon->pixmap().isNull();
     ledIcon->setVisible(withIcon);
-    const TMessageLayout l
-        = LayoutMessage(label, pMain->panel().BevelWidth(), withIcon ? ledIcon->size() : QSize());
+    const QSize icon = withIcon ? ledIcon->size() : QSize();
+    const int bevel = pMain->panel().BevelWidth();
+    TMessageLayout l = LayoutMessage(label, bevel, icon);
+    const QSize screen = ScreenSlots().screen();
+    const QSize over = (l.panel - screen).expandedTo(QSize(0, 0));
+    if (!screen.isEmpty() && !over.isNull()) {
+        label = (label - over).expandedTo(QSize(1, 1));
+        l = LayoutMessage(label, bevel, icon);
+    }
     ledIcon->move(l.icon);
     lbl1->setGeometry(QRect(l.label, label));
     pMain->setGeometry(QRect(QPoint(0, 0), l.panel));

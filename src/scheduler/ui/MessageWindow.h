@@ -39,9 +39,10 @@ public:
     bool Summary = false; // the start-up summary: freed when FreeTimer next fires
     QPointer<QTimer> FreeTimer;
 
-    // A CR alone or CR LF breaks the line. A long text shows only its ShownText part.
+    // A CR alone or CR LF breaks the line. A long text shows only its ShownText part, and the
+    // label lays out no more of it than the screen can show.
     void setText(const QString &text);
-    // The text as shown.
+    // The text as shown: its ShownText part, its line breaks as LF.
     QString text() const;
     // Texts 256 pixels wide or wider wrap at 255 unless this is off (the summary).
     void setWordWrap(bool on);
@@ -70,6 +71,8 @@ protected:
 
 private:
     void layOut();
+    // What the screen can show of the text, wrapped at the wrap width or unwrapped.
+    QString fittedText(bool wrap) const;
     void closeTimerFired();
     void freeSelf();
 
@@ -78,6 +81,7 @@ private:
     QSize m_takenSize;
     bool m_released = false;
     bool m_wordWrap = true;
+    QString m_text;
 };
 
 } // namespace zt
