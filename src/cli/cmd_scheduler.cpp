@@ -1,4 +1,4 @@
-// The scheduler commands: pattern, due, simulate, events list.
+// The scheduler commands: pattern, due, simulate, events list, events next.
 #include "cli/Command.h"
 #include "core/DataFolder.h"
 #include "core/Options.h"
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace zt::cli {
 namespace {
@@ -174,11 +175,33 @@ int simulate(QStringList args)
     return notices.failed ? 2 : 0;
 }
 
+int eventsNext(QStringList args)
+{
+    const QString usage = QStringLiteral("usage: events next EVENTS_FILE [--from \"yyyy-mm-dd hh:nn:ss\"]");
+    QString from;
+    QDateTime start = clock().now();
+    if (takeOption(args, QStringLiteral("--from"), &from) && !parseMoment(from, &start))
+        return fail(QStringLiteral("not a moment of the form yyyy-mm-dd hh:nn:ss: %1").arg(from));
+    if (args.size() != 1)
+        return fail(usage);
+    TMyEvents events;
+    loadEvents(events, args[0]);
+    for (int i = 0; i < events.Count(); ++i) {
+        const std::optional<QDateTime> next = NextRun(events.Items(i), start);
+        out(oneLine(events.Items(i).Name) + QLatin1Char('\t')
+            + (next ? momentText(*next) : QStringLiteral("never")));
+    }
+    return 0;
+}
+
 int eventsList(QStringList args)
 {
     QString dir;
+    if (args.value(0) == QLatin1String("next"))
+        return eventsNext(args.mid(1));
     if (args.value(0) != QLatin1String("list"))
-        return fail(QStringLiteral("usage: events list [--dir DIR]"));
+        return fail(
+            QStringLiteral("usage: events list [--dir DIR] | events next EVENTS_FILE [--from MOMENT]"));
     args.removeFirst();
     if (!takeOption(args, QStringLiteral("--dir"), &dir))
         dir = DataFolder();
@@ -220,8 +243,12 @@ Registration simulateCmd(
         "(a late run at the moment it happened), then per event "
         "\"final<TAB>position<TAB>active<TAB>runs<TAB>done\" (1 or 0 flags). An error of the tick goes to "
         "stderr and ends it with exit status 2."});
-Registration eventsCmd({"events", "events list [--dir DIR]", guarded<eventsList>,
-    "One \"position<TAB>name<TAB>description\" line per event of events.ini."});
+Registration eventsCmd({"events",
+    "events list [--dir DIR] | events next EVENTS_FILE [--from \"yyyy-mm-dd hh:nn:ss\"]", guarded<eventsList>,
+    "list: one \"position<TAB>name<TAB>description\" line per event of events.ini. next: one "
+    "\"name<TAB>yyyy-mm-dd hh:nn:ss\" line per event of the file, the moment the scheduler next runs it "
+    "counting from the given moment (default now), the first run simulate shows; \"never\" when it "
+    "does not run again."});
 
 } // namespace
 } // namespace zt::cli

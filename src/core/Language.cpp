@@ -47,6 +47,8 @@ constexpr const char *kEvents[] = {
     "Shutdown PC", "Purge directory", "Send eMail", "Open internet link",
     // the repeat kinds 0 to 6
     "Once", "Minutely", "Hourly", "Daily", "Weekly", "Monthly", "Annually",
+    // the events list's column of next runs, and what a done event shows there
+    "Next run", "Last run",
 };
 
 constexpr const char *kOptions[] = {

@@ -101,6 +101,139 @@ QDateTime LastDueBetween(
     return {};
 }
 
+bool BeforeBegin(const TMyEvent &event, TDateTime moment)
+{
+    // Begins and tested moments are whole seconds: half a second keeps rounding out of it.
+    constexpr double kHalfSecond = 0.5 / 86400;
+    return !event.StartType && event.DateStart > 0 && event.DateStart - moment > kHalfSecond;
+}
+
+namespace {
+
+// The first due moment at or after `from`, on or before `last`.
+QDateTime firstDueFrom(const TMyEvent &event, const QDateTime &from, const QDate &last)
+{
+    const TCompiledSchedule &s = event.compiledSchedule();
+    if (!s.possible)
+        return {};
+    const QTimeZone zone = from.timeZone();
+    const QDate start = from.date();
+    const QTime t0 = from.time();
+    const QDate stop = std::min(last, start.addYears(kNextRunYears));
+    for (QDate d = start; d.isValid() && d <= stop;) {
+        if (!s.year.matches(d.year())) {
+            d = QDate(d.year() + 1, 1, 1);
+            continue;
+        }
+        if (!s.month.matches(d.month())) {
+            d = QDate(d.year(), d.month(), 1).addMonths(1);
+            continue;
+        }
+        if (!(s.day.matches(d.day()) && s.days.matches(d.dayOfWeek()) && s.week.matches(d.weekNumber()))) {
+            d = d.addDays(1);
+            continue;
+        }
+        // Every component allows some value, so the first matching hour of a day after the
+        // first holds a matching minute and second: a day costs at most 24 + 60 + 60 tests.
+        const bool firstDay = d == start;
+        for (int h = firstDay ? t0.hour() : 0; h < 24; ++h) {
+            if (!s.hour.matches(h))
+                continue;
+            const bool firstHour = firstDay && h == t0.hour();
+            for (int m = firstHour ? t0.minute() : 0; m < 60; ++m) {
+                if (!s.minute.matches(m))
+                    continue;
+                const bool firstMinute = firstHour && m == t0.minute();
+                for (int sec = firstMinute ? t0.second() : 0; sec < 60; ++sec) {
+                    if (!s.second.matches(sec))
+                        continue;
+                    const QTime t(h, m, sec);
+                    QDateTime moment(d, t, zone);
+                    if (moment.time() != t) {
+                        // Skipped when the clocks went forward: the tick runs it at the jump.
+                        const QTimeZone::OffsetData jump = zone.previousTransition(moment.addSecs(1));
+                        if (jump.atUtc.isValid())
+                            moment = jump.atUtc.toTimeZone(zone);
+                    }
+                    return moment;
+                }
+            }
+        }
+        d = d.addDays(1);
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QDateTime> NextRun(const TMyEvent &e, const QDateTime &from, TNeverRuns *why)
+{
+    TNeverRuns reason = TNeverRuns::No;
+    const auto never = [&](TNeverRuns r) -> std::optional<QDateTime> {
+        reason = r;
+        return std::nullopt;
+    };
+    const auto result = [&]() -> std::optional<QDateTime> {
+        if (!e.Active)
+            return never(TNeverRuns::Inactive);
+        if (e.MarkAsDeleted)
+            return never(TNeverRuns::Done);
+        if (e.Deadline && e.FinishType && e.EffortWas >= e.EffortAll)
+            return never(TNeverRuns::RunsUsedUp);
+        if (!e.compiledSchedule().possible)
+            return never(TNeverRuns::NoSuchMoment);
+        const QTimeZone zone = from.timeZone();
+        QDateTime start = from.addMSecs(-from.time().msec());
+        const bool held = BeforeBegin(e, DateTimeFromQ(start));
+        if (held)
+            start = QDateTime(DateOfValue(e.DateStart), TimeOfValue(e.DateStart), zone);
+        QDate last = QDate(9999, 12, 31);
+        if (e.Deadline && !e.FinishType) {
+            last = DateOfValue(e.DateFinish); // the last day on which it may run
+            if (start.date() > last)
+                return never(held ? TNeverRuns::BeginAfterDeadline : TNeverRuns::DeadlinePassed);
+        }
+        // Disarmed and due: it ran in this due period, and is armed again by the first second
+        // that is not due or by the end of the minute.
+        if (!held && !e.RunPointer && IsDue(e, start)) {
+            QDateTime next = start.addSecs(1);
+            while (next.time().second() != 0 && IsDue(e, next))
+                next = next.addSecs(1);
+            start = next;
+        }
+        const QDateTime due = firstDueFrom(e, start, last);
+        if (due.isValid())
+            return due;
+        return never(e.Deadline && !e.FinishType ? TNeverRuns::DeadlinePassed : TNeverRuns::NotAgain);
+    }();
+    if (why)
+        *why = reason;
+    return result;
+}
+
+QString NeverRunsText(TNeverRuns why)
+{
+    switch (why) {
+    case TNeverRuns::No:
+        break;
+    case TNeverRuns::Inactive:
+        return QStringLiteral("it is not active");
+    case TNeverRuns::Done:
+        return QStringLiteral("it is done");
+    case TNeverRuns::RunsUsedUp:
+        return QStringLiteral("its number of runs is used up");
+    case TNeverRuns::BeginAfterDeadline:
+        return QStringLiteral("its begin lies after its end date");
+    case TNeverRuns::NoSuchMoment:
+        return QStringLiteral("its date or time does not exist");
+    case TNeverRuns::DeadlinePassed:
+        return QStringLiteral("its schedule does not fall due before its end date");
+    case TNeverRuns::NotAgain:
+        return QStringLiteral("its schedule does not fall due again");
+    }
+    return QString();
+}
+
 const TCompiledSchedule &TMyEvent::compiledSchedule() const
 {
     const QString *fields[8] = {&Year, &Month, &Week, &Day, &Hour, &Minute, &Second, &Days};

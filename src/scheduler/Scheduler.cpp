@@ -195,6 +195,7 @@ void TScheduler::testMoment(const QDateTime &moment, bool *mustSave, const QDate
     // "*" or "*/N" keeps running through both.
     const bool repeated = inRepeatedInterval(moment);
     const qint64 day = moment.date().toJulianDay() - kDateTimeEpochJulianDay;
+    const TDateTime value = DateTimeFromQ(moment);
     const int count = m_events.Count();
     for (int i = 0; i < count; ++i) {
         // Fetched by position each time: a nested tick or a window may have changed the
@@ -202,11 +203,11 @@ void TScheduler::testMoment(const QDateTime &moment, bool *mustSave, const QDate
         if (i >= m_events.Count())
             break;
         TMyEvent &e = m_events.Items(i);
-        if (e.StartType || running(e))
+        if (running(e))
             continue;
         bool ran = false;
         std::shared_ptr<TMyEvent> hold; // keeps the event alive while its action runs
-        if (isDueAt(e, parts, skipped, repeated)) {
+        if (!BeforeBegin(e, value) && isDueAt(e, parts, skipped, repeated)) {
             if (e.RunPointer) {
                 hold = m_events.Item(i);
                 ran = runDue(e, day, true, mustSave);
@@ -229,9 +230,13 @@ void TScheduler::replayGap(const QDateTime &from, const QDateTime &to, Gap why, 
     for (int i = 0; i < m_events.Count(); ++i) {
         const std::shared_ptr<TMyEvent> hold = m_events.Item(i); // an action may change the collection
         TMyEvent &e = *hold;
-        if (e.StartType || !e.Active || e.MarkAsDeleted || e.LateMinutes <= 0 || running(e))
+        if (!e.Active || e.MarkAsDeleted || e.LateMinutes <= 0 || running(e))
             continue;
-        const QDateTime due = LastDueBetween(e, from, to, kMaxMissedDays);
+        // Nothing before the begin counts as missed.
+        QDateTime after = from;
+        if (BeforeBegin(e, DateTimeFromQ(from)))
+            after = QDateTime(DateOfValue(e.DateStart), TimeOfValue(e.DateStart), to.timeZone()).addSecs(-1);
+        const QDateTime due = LastDueBetween(e, after, to, kMaxMissedDays);
         if (!due.isValid() || !armedAt(e, due))
             continue;
         const qint64 late = due.secsTo(to);
@@ -355,7 +360,8 @@ void TScheduler::RunStartEvents()
         const qint64 today = now().date().toJulianDay() - kDateTimeEpochJulianDay;
         for (int i = 0; i < m_events.Count(); ++i) {
             const std::shared_ptr<TMyEvent> event = m_events.Item(i);
-            if (event->StartType && !running(*event) && runDue(*event, today, false, &mustSave))
+            // Disarmed, so a first tick within the same due period does not run it again.
+            if (event->StartType && !running(*event) && runDue(*event, today, true, &mustSave))
                 m_pump();
         }
         finish(mustSave);

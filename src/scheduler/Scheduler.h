@@ -22,8 +22,11 @@ class TMyEvents;
 //
 // Decisions this class makes:
 // - The end date of an "End date" deadline is the last day on which the event may run.
-// - Events that start "When programm start" run once, from RunStartEvents() (called by the
-//   start actions), with the same deadline and done bookkeeping; the tick leaves them alone.
+// - Events that start "When programm start" also run once from RunStartEvents() (called by the
+//   start actions), with the same deadline and done bookkeeping; that run counts as the one of
+//   the due period the start lies in. The tick tests them like every other event.
+// - An event on a schedule is not due before its begin date and time; one that starts with the
+//   program is not held back by its begin.
 // - A tick also tests each second skipped since the previous tick, up to 60, so a late timer
 //   never loses an event due in one second only; a tick within an already tested second tests
 //   nothing. A longer gap (a suspended machine, or one announced by noteSleep()) and the time

@@ -176,7 +176,7 @@ TEST_F(EventsList, DeleteAsksWhenConfirmActionsIsOn)
 
     TMessageBox::setNextAnswer(QMessageBox::Cancel);
     frame.cmdDelete->click();
-    EXPECT_EQ(TMessageBox::lastAnsweredText(), QStringLiteral("Delete?"));
+    EXPECT_EQ(TMessageBox::lastAnsweredText(), QStringLiteral("Delete \"one\"?"));
     EXPECT_EQ(events.Count(), 1);
     EXPECT_EQ(list()->rowCount(), 1);
 
@@ -273,6 +273,41 @@ TEST_F(EventsList, AddAndEditGoThroughTheEditorHookAndDoNothingWithoutIt)
     EXPECT_EQ(asked, (QList<int> {-1, events.IDOf(1)}));
     EXPECT_EQ(name(1), QStringLiteral("changed"));
     EXPECT_EQ(frame.pFoot->text(), QStringLiteral("Total : 2  "));
+}
+
+// The column says when each event runs next, from the same search as the scheduler's; a
+// one-off that ran is greyed with its last run, and sorting puts the soonest first.
+TEST_F(EventsList, NextRunColumnShowsWhenEachEventRunsAndGreysTheDoneOnes)
+{
+    test::FakeClock clock(at("09:59:58"));
+    const TDateTimeText dates;
+    add(QStringLiteral("half past"), "30");
+    TMyEvent &once = add(QStringLiteral("ran"));
+    once.Year = QStringLiteral("2024");
+    once.Month = QStringLiteral("5");
+    once.Day = QStringLiteral("6");
+    once.Hour = QStringLiteral("9");
+    once.Minute = QStringLiteral("0");
+    once.DateLastM = EncodeDateTime(QDate(2024, 5, 6), QTime(9, 0));
+    add(QStringLiteral("off")).Active = false;
+    add(QStringLiteral("on the minute"));
+    frame.RefreshEventsList();
+
+    const auto next = [&](int row) { return list()->item(row, 3)->text(); };
+    const auto moment = [&](QTime t) { return dates.format(EncodeDateTime(QDate(2024, 5, 6), t)); };
+    EXPECT_EQ(next(0), moment(QTime(10, 0, 30)));
+    EXPECT_EQ(next(1), QStringLiteral("\u2014  Last run ") + moment(QTime(9, 0)));
+    EXPECT_EQ(list()->item(1, 0)->foreground().color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(next(2), QStringLiteral("\u2014"));
+    EXPECT_EQ(list()->item(2, 3)->toolTip(), QStringLiteral("it is not active"));
+    EXPECT_EQ(list()->item(2, 0)->foreground().color(), QColor(0x80, 0, 0));
+    EXPECT_EQ(next(3), moment(QTime(10, 0)));
+
+    clickHeader(3);
+    EXPECT_EQ(names(), (QStringList {"on the minute", "half past", "ran", "off"}));
+    list()->item(3, 0)->setCheckState(Qt::Checked); // "off" ticked: it runs again
+    EXPECT_EQ(next(3), moment(QTime(10, 0)));
+    EXPECT_EQ(list()->item(3, 0)->foreground().style(), Qt::NoBrush);
 }
 
 TEST_F(EventsList, HeaderClicksSortByTheRulesOfEachColumn)

@@ -138,6 +138,8 @@ protected:
                 {"simulate", "nothere.ini", "--from", kAt, "--seconds", "2"}, {"simulate", "events.ini"}},
             {"events", {"events", "list", "--dir", d}, {"events", "list", "--dir", "nothere"},
                 {"events", "bogus"}},
+            {"events", {"events", "next", "events.ini", "--from", kAt}, {"events", "next", "nothere.ini"},
+                {"events", "next", "events.ini", "--from", "noon"}},
             {"lzw", {"lzw", "expand", "text.lzw", "back.txt"}, {"lzw", "expand", "nothere", "back.txt"},
                 {"lzw", "squash", "text.txt", "x"}, {"lzw", "compress", "text.txt", "text.lzw"}},
             {"format", {"format", "hh:nn", "--at", kAt}, {}, {"format", "x", "--at", "noon"}},
@@ -491,4 +493,66 @@ TEST_F(ZentickTool, SimulateShowsDaylightSavingAndLateRuns)
             data.path())
             .code,
         2);
+}
+
+namespace {
+
+// An events file of the given [EventN] bodies (';' between keys), active and not done when run unless
+// the body says otherwise.
+QByteArray eventsFile(std::initializer_list<const char *> bodies)
+{
+    QByteArray file = "[Config]\r\ncount=" + QByteArray::number(int(bodies.size())) + "\r\n";
+    int n = 0;
+    for (const char *body : bodies)
+        file += "[Event" + QByteArray::number(n++) + "]\r\n" + QByteArray(body).replace(';', "\r\n")
+            + "\r\nActive=1\r\nDeleteAfter=0\r\nAIndex=2\r\nRun=1\r\n"; // the first of a key counts
+    return file;
+}
+
+} // namespace
+
+TEST_F(ZentickTool, SimulateRunsAStartEventAtStartAndAtItsTimeEveryDay)
+{
+    data.write(QStringLiteral("events.ini"),
+        eventsFile(
+            {"Name=daily;StartType=1;SIndex=3;Hour=10;Minute=0;Second=0;DateStart=2030-01-01 00:00:00"}));
+    const Outcome o = runTool(
+        {"simulate", "events.ini", "--from", "2026-05-01 09:59:00", "--seconds", "86520"}, data.path());
+    EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out,
+        QStringLiteral("2026-05-01 09:59:00\t0\tdaily\n2026-05-01 10:00:00\t0\tdaily\n"
+                       "2026-05-02 10:00:00\t0\tdaily\nfinal\t0\t1\t0\t0\n"));
+}
+
+// The next run of each event is the first run the tick makes in simulate.
+TEST_F(ZentickTool, EventsNextPrintsTheFirstRunSimulateShows)
+{
+    data.write(QStringLiteral("events.ini"),
+        eventsFile({"Name=once;Year=2026;Month=5;Day=1;Hour=10;Minute=0;Second=5",
+            "Name=quarter;SIndex=1;Minute=*/15", "Name=begins;Second=*/30;DateStart=2026-05-01 10:01:10",
+            "Name=even minutes;Second=0;Minute=*/2",
+            "Name=leap day;SIndex=6;Month=2;Day=29;Hour=6;Minute=0;Second=0",
+            "Name=used up;Deadline=1;FinishType=1;EffortAll=2;EffortWas=2", "Name=inactive;Active=0",
+            "Name=passed;Year=2026;Month=4;Day=30;Hour=10;Minute=0;Second=0"}));
+    const QString from = QStringLiteral("2026-05-01 09:59:50");
+    const Outcome next = runTool({"events", "next", "events.ini", "--from", from}, data.path());
+    ASSERT_EQ(next.code, 0) << next.err.toStdString();
+    EXPECT_EQ(next.out,
+        QStringLiteral(
+            "once\t2026-05-01 10:00:05\nquarter\t2026-05-01 10:00:00\nbegins\t2026-05-01 10:01:30\n"
+            "even minutes\t2026-05-01 10:00:00\nleap day\t2028-02-29 06:00:00\nused up\tnever\n"
+            "inactive\tnever\npassed\tnever\n"));
+    const Outcome sim = runTool({"simulate", "events.ini", "--from", from, "--seconds", "300"}, data.path());
+    ASSERT_EQ(sim.code, 0) << sim.err.toStdString();
+    QStringList first;
+    for (const QString &line : next.out.split(u'\n', Qt::SkipEmptyParts))
+        first << line.section(u'\t', 0, 0) + QStringLiteral("\tnever");
+    for (const QString &line : sim.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u'\t');
+        const int pos = f.value(1).toInt();
+        if (f.size() == 3 && first.value(pos).endsWith(QStringLiteral("never")))
+            first[pos] = f[2] + u'\t' + f[0];
+    }
+    first[4] = QStringLiteral("leap day\t2028-02-29 06:00:00"); // beyond the simulated minutes
+    EXPECT_EQ(first.join(u'\n') + u'\n', next.out);
 }

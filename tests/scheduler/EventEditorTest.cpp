@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -700,4 +702,70 @@ TEST(TextEditor, EnterSavesEscapeClosesShiftEnterBreaksTheLine)
         EXPECT_EQ(editor.result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(editor.edMemo->toPlainText(), QStringLiteral("a\nb"));
     }
+}
+
+// The line under the pages says when the event will run, from the inputs as they are, and
+// follows every change.
+TEST_F(EventEditor, TheNextRunLineFollowsEveryChange)
+{
+    auto d = editor();
+    const auto moment = [](int day, QTime t) {
+        return QLocale().dayName(QDate(2024, 5, day).dayOfWeek()) + QStringLiteral(", ")
+            + TDateTimeText().format(EncodeDateTime(QDate(2024, 5, day), t));
+    };
+    d->rbStartSched->setChecked(true);
+    d->EventSchIndex->setCurrentIndex(stDaily);
+    d->cTime->setTime(QTime(9, 30));
+    EXPECT_EQ(d->lbNextRun->text(), QStringLiteral("Next run: ") + moment(9, QTime(9, 30)));
+    d->cTime->setTime(QTime(10, 30));
+    EXPECT_EQ(d->lbNextRun->text(), QStringLiteral("Next run: ") + moment(8, QTime(10, 30)));
+    d->edDate->setDate(QDate(2024, 5, 20)); // the begin holds it back
+    EXPECT_EQ(d->lbNextRun->text(), QStringLiteral("Next run: ") + moment(20, QTime(10, 30)));
+    d->chkDeadline->setChecked(true);
+    d->edDates->setDate(QDate(2024, 5, 10));
+    EXPECT_EQ(d->lbNextRun->text(), QStringLiteral("Never runs: its begin lies after its end date"));
+    d->chkDeadline->setChecked(false);
+    d->chkActive->setChecked(false);
+    EXPECT_EQ(d->lbNextRun->text(), QStringLiteral("Never runs: it is not active"));
+    d->chkActive->setChecked(true);
+    d->EventSchIndex->setCurrentIndex(stMonthly);
+    d->cMonthSpin->setValue(0);
+    EXPECT_EQ(d->lbNextRun->text(), QStringLiteral("Never runs: its date or time does not exist"));
+}
+
+// For a one-off, moving At/On before the begin moves the begin along, so the event is not held
+// back by it; a begin already earlier stays, and loading an event moves nothing.
+TEST_F(EventEditor, AOneOffMovedBeforeItsBeginTakesTheBeginAlong)
+{
+    auto d = editor();
+    d->rbStartSched->setChecked(true);
+    d->EventSchIndex->setCurrentIndex(stOnce);
+    d->edDate->setDate(QDate(2024, 5, 20));
+    d->edTime->setTime(QTime(12, 0));
+    d->cDate->setDate(QDate(2024, 5, 9));
+    d->cTime->setTime(QTime(8, 15));
+    EXPECT_EQ(d->edDate->date(), QDate(2024, 5, 9));
+    EXPECT_EQ(d->edTime->time(), QTime(8, 15));
+    EXPECT_TRUE(d->lbNextRun->text().startsWith(QStringLiteral("Next run: ")))
+        << d->lbNextRun->text().toStdString();
+    d->cDate->setDate(QDate(2024, 5, 12)); // the begin is earlier now: it stays
+    EXPECT_EQ(d->edDate->date(), QDate(2024, 5, 9));
+    d->cmdSave->click();
+    ASSERT_EQ(events.Count(), 1);
+    EXPECT_EQ(events.Items(0).DateStart, EncodeDateTime(QDate(2024, 5, 9), QTime(8, 15)));
+    const std::optional<QDateTime> next = NextRun(events.Items(0), clock.now());
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(*next, QDateTime(QDate(2024, 5, 12), QTime(8, 15)));
+
+    TMyEvent &held = addEvent("held");
+    EncodeSchedule(held, stOnce, [] {
+        TScheduleInputs in;
+        in.date = QDate(2024, 5, 9);
+        in.time = QTime(8, 0);
+        return in;
+    }());
+    held.DateStart = EncodeDateTime(QDate(2024, 5, 10));
+    auto e = editor(held.ID());
+    EXPECT_EQ(e->edDate->date(), QDate(2024, 5, 10));
+    EXPECT_EQ(e->lbNextRun->text(), QStringLiteral("Never runs: its schedule does not fall due again"));
 }

@@ -6,8 +6,10 @@
 #include "support/Fakes.h"
 
 #include <QTimeZone>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 using namespace zt;
@@ -359,28 +361,202 @@ TEST_F(Scheduler, AnActionThatEmptiesTheCollectionEndsTheTickSafely)
     EXPECT_TRUE(notices.texts.isEmpty());
 }
 
-TEST_F(Scheduler, StartEventsRunOnceFromTheStartActionsOnly)
+// A start event runs once at start and then on its schedule like any other; the begin does not
+// hold it back, and the start run counts for the due period the start lies in.
+TEST_F(Scheduler, StartEventsRunAtStartAndOnTheirSchedule)
 {
-    TMyEvent &e = add("at start", "*");
-    e.StartType = true;
-    e.DeleteAfter = true;
-    TMyEvent &counted = add("start twice", "*");
+    TMyEvent &daily = add("daily", "0", "0");
+    daily.Hour = QStringLiteral("10");
+    daily.StartType = true;
+    daily.DateStart = EncodeDateTime(QDate(2030, 1, 1));
+    TMyEvent &once = add("at start", "*");
+    once.StartType = true;
+    once.DeleteAfter = true;
+    TMyEvent &counted = add("twice", "*");
     counted.StartType = true;
     counted.Deadline = counted.FinishType = true;
     counted.EffortAll = 2;
-    clock.set(at("10:00:00"));
-    tickThrough("10:00:03");
-    EXPECT_TRUE(executor.runs.isEmpty()); // the tick leaves them to the start actions
     scheduler.RunStartEvents();
+    tickThrough("10:01:00");
     EXPECT_EQ(executor.runs,
-        (QStringList {QStringLiteral("at start@10:00:04"), QStringLiteral("start twice@10:00:04")}));
-    EXPECT_TRUE(events.Items(0).MarkAsDeleted);
+        (QStringList {QStringLiteral("daily@09:59:58"), QStringLiteral("at start@09:59:58"),
+            QStringLiteral("twice@09:59:58"), QStringLiteral("daily@10:00:00"),
+            QStringLiteral("twice@10:00:00")}));
+    EXPECT_TRUE(events.Items(1).MarkAsDeleted);
     EXPECT_TRUE(file().contains("Deleted=1"));
-    scheduler.RunStartEvents(); // a later program start: the done one stays done
-    scheduler.RunStartEvents();
-    EXPECT_EQ(executor.runs.size(), 3);
-    EXPECT_EQ(events.Items(1).EffortWas, 2);
-    EXPECT_FALSE(events.Items(1).Active);
+    EXPECT_EQ(events.Items(2).EffortWas, 2);
+    EXPECT_FALSE(events.Items(2).Active);
+    scheduler.RunStartEvents(); // a later program start: the done and the used-up ones stay so
+    EXPECT_EQ(executor.runs.size(), 6);
+    EXPECT_EQ(executor.runs.last(), QStringLiteral("daily@10:01:01"));
+}
+
+TEST_F(Scheduler, AScheduledEventWaitsForItsBegin)
+{
+    add("begins", "*/10").DateStart = EncodeDateTime(QDate(2024, 5, 6), QTime(10, 0, 30));
+    clock.set(at("10:00:00"));
+    tickThrough("10:00:50");
+    EXPECT_EQ(executor.runs,
+        (QStringList {QStringLiteral("begins@10:00:30"), QStringLiteral("begins@10:00:40"),
+            QStringLiteral("begins@10:00:50")}));
+}
+
+// The next run of each schedule type, and each reason for none, checked against what the tick
+// actually runs first: ticked second by second from the start (or from shortly before a run
+// far ahead, with the search backwards showing nothing due between).
+TEST_F(Scheduler, NextRunIsTheFirstRunOfTheTick)
+{
+    const auto moment = [](const char *text) {
+        return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    const auto value = [&](const char *text) { return DateTimeFromQ(moment(text)); };
+    // The editor's inputs, with the ones a type reads set.
+    struct In : TScheduleInputs {
+        In(QDate d, QTime t)
+        {
+            date = d;
+            time = t;
+        }
+        In &every(int n, int m = 0)
+        {
+            TScheduleInputs::every = n;
+            minute = m;
+            return *this;
+        }
+        In &on(std::initializer_list<int> ticked)
+        {
+            for (int n : ticked)
+                dailyDays[size_t(n - 1)] = true;
+            return *this;
+        }
+        In &weekly(int d)
+        {
+            weekday = d;
+            return *this;
+        }
+        In &monthly(int d)
+        {
+            monthDay = d;
+            return *this;
+        }
+    };
+    struct Case {
+        const char *what;
+        int type;
+        TScheduleInputs in;
+        const char *from;
+        const char *next; // nullptr: never
+        TNeverRuns why;
+        std::function<void(TMyEvent &)> tweak = {};
+    };
+    const QTime ten(10, 0), eight(8, 0);
+    const Case cases[] = {
+        {"once", stOnce, In(QDate(2024, 5, 6), QTime(10, 0, 5)), "2024-05-06 09:59:58", "2024-05-06 10:00:05",
+            TNeverRuns::No},
+        {"once, passed", stOnce, In(QDate(2024, 5, 6), QTime(9, 0)), "2024-05-06 09:59:58", nullptr,
+            TNeverRuns::NotAgain},
+        {"minutely 15", stMinutely, In({}, {}).every(15), "2024-05-06 10:01:10", "2024-05-06 10:15:00",
+            TNeverRuns::No},
+        {"hourly 6 at :30", stHourly, In({}, {}).every(6, 30), "2024-05-06 13:00:00", "2024-05-06 18:30:00",
+            TNeverRuns::No},
+        {"daily Tue Thu", stDaily, In({}, eight).on({2, 4}), "2024-05-06 09:00:00", "2024-05-07 08:00:00",
+            TNeverRuns::No},
+        {"daily, a second ahead", stDaily, In({}, QTime(9, 59, 59)), "2024-05-06 09:59:58",
+            "2024-05-06 09:59:59", TNeverRuns::No},
+        {"weekly Sunday", stWeekly, In({}, QTime(7, 30)).weekly(7), "2024-05-06 09:00:00",
+            "2024-05-12 07:30:00", TNeverRuns::No},
+        {"monthly 31st skips June", stMonthly, In({}, QTime(12, 0)).monthly(31), "2024-05-31 12:00:01",
+            "2024-07-31 12:00:00", TNeverRuns::No},
+        {"monthly day 0", stMonthly, In({}, ten).monthly(0), "2024-05-06 09:59:58", nullptr,
+            TNeverRuns::NoSuchMoment},
+        {"yearly 29 Feb", stAnnually, In(QDate(2024, 2, 29), QTime(6, 0)), "2024-03-01 00:00:00",
+            "2028-02-29 06:00:00", TNeverRuns::No},
+        {"yearly 29 Feb over 2100", stAnnually, In(QDate(2024, 2, 29), QTime(6, 0)), "2096-03-01 00:00:00",
+            "2104-02-29 06:00:00", TNeverRuns::No},
+        {"30 February", stOnce, In(QDate(2025, 3, 30), ten), "2024-05-06 09:59:58", nullptr,
+            TNeverRuns::NoSuchMoment, [](TMyEvent &e) { e.Month = QStringLiteral("2"); }},
+        {"begin ahead", stDaily, In({}, ten), "2024-05-06 09:59:58", "2024-05-09 10:00:00", TNeverRuns::No,
+            [&](TMyEvent &e) { e.DateStart = value("2024-05-08 10:00:01"); }},
+        {"begin passed", stDaily, In({}, ten), "2024-05-06 09:59:58", "2024-05-06 10:00:00", TNeverRuns::No,
+            [&](TMyEvent &e) { e.DateStart = value("2024-05-06 09:00:00"); }},
+        {"start event, begin ignored", stDaily, In({}, ten), "2024-05-06 09:59:58", "2024-05-06 10:00:00",
+            TNeverRuns::No,
+            [&](TMyEvent &e) {
+                e.StartType = true;
+                e.DateStart = value("2030-01-01 00:00:00");
+            }},
+        {"runs used up", stMinutely, In({}, {}).every(1), "2024-05-06 09:59:58", nullptr,
+            TNeverRuns::RunsUsedUp,
+            [](TMyEvent &e) {
+                e.Deadline = e.FinishType = true;
+                e.EffortAll = e.EffortWas = 3;
+            }},
+        {"one run left", stMinutely, In({}, {}).every(1), "2024-05-06 09:59:58", "2024-05-06 09:59:58",
+            TNeverRuns::No,
+            [](TMyEvent &e) {
+                e.Deadline = e.FinishType = true;
+                e.EffortAll = 3;
+                e.EffortWas = 2;
+            }},
+        {"inactive", stMinutely, In({}, {}).every(1), "2024-05-06 09:59:58", nullptr, TNeverRuns::Inactive,
+            [](TMyEvent &e) { e.Active = false; }},
+        {"done", stMinutely, In({}, {}).every(1), "2024-05-06 09:59:58", nullptr, TNeverRuns::Done,
+            [](TMyEvent &e) { e.MarkAsDeleted = true; }},
+        {"end date today", stDaily, In({}, ten), "2024-05-06 09:59:58", "2024-05-06 10:00:00", TNeverRuns::No,
+            [&](TMyEvent &e) {
+                e.Deadline = true;
+                e.DateFinish = value("2024-05-06 00:00:00");
+            }},
+        {"end date passed", stDaily, In({}, ten), "2024-05-06 09:59:58", nullptr, TNeverRuns::DeadlinePassed,
+            [&](TMyEvent &e) {
+                e.Deadline = true;
+                e.DateFinish = value("2024-05-05 00:00:00");
+            }},
+        {"begin after end date", stDaily, In({}, ten), "2024-05-06 09:59:58", nullptr,
+            TNeverRuns::BeginAfterDeadline,
+            [&](TMyEvent &e) {
+                e.Deadline = true;
+                e.DateFinish = value("2024-05-08 00:00:00");
+                e.DateStart = value("2024-05-10 00:00:00");
+            }},
+        {"disarmed in its minute", stMinutely, In({}, {}).every(1), "2024-05-06 10:00:20",
+            "2024-05-06 10:01:00", TNeverRuns::No, [](TMyEvent &e) { e.RunPointer = false; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TMyEvents one;
+        TMyEvent &e = one.Add();
+        e.Name = QString::fromLatin1(c.what);
+        e.Active = true;
+        EncodeSchedule(e, c.type, c.in);
+        if (c.tweak)
+            c.tweak(e);
+        const QDateTime from = moment(c.from);
+        TNeverRuns why = TNeverRuns::No;
+        const std::optional<QDateTime> next = NextRun(e, from, &why);
+        EXPECT_EQ(why, c.why);
+        ASSERT_EQ(next.has_value(), c.next != nullptr);
+        const QDateTime expected = c.next ? moment(c.next) : from.addSecs(120);
+        if (next) {
+            EXPECT_EQ(*next, expected);
+        }
+        if (c.next && from.secsTo(expected) > 120) { // nothing due between, searching backwards
+            const QDateTime begin = BeforeBegin(e, DateTimeFromQ(from)) ? DateTimeToQ(e.DateStart) : from;
+            EXPECT_FALSE(LastDueBetween(e, begin.addSecs(-1), expected, 4000).isValid());
+        }
+        executor.runs.clear();
+        TOptions o;
+        o.EventsFile = options.EventsFile;
+        o.FirstTick = false;
+        TScheduler tick(one, executor, o);
+        tick.setMessagePump([] {});
+        clock.set(std::max(from, expected.addSecs(-120)));
+        for (; clock.now() <= expected; clock.advance(1))
+            tick.EventsTick();
+        const QStringList runs = executor.runs;
+        const QString first = runs.value(0).section(QLatin1Char('@'), 1);
+        EXPECT_EQ(first, c.next ? expected.toString(QStringLiteral("HH:mm:ss")) : QString());
+    }
 }
 
 // Daylight-saving changes, in zones set on the moments themselves (the machine's zone is left

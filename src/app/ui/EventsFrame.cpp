@@ -8,7 +8,9 @@
 #include "core/ui/Icons.h"
 #include "core/ui/Lists.h"
 #include "core/ui/MessageBoxes.h"
+#include "platform/Clock.h"
 #include "platform/Error.h"
+#include "scheduler/EventSchedule.h"
 #include "scheduler/MyEvents.h"
 #include "scheduler/ui/EventIcons.h"
 
@@ -21,15 +23,42 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace zt {
 
 namespace {
 
-enum Column { ColName, ColAction, ColDate };
+enum Column { ColName, ColAction, ColDate, ColNext };
 
 const QColor kInactiveText(0x80, 0x00, 0x00); // maroon
+const QColor kDoneText(0x80, 0x80, 0x80); // grey
+
+// What the "Next run" column shows for an event, and the value it sorts by (never: last).
+struct NextRunCell {
+    QString text, why;
+    double value = std::numeric_limits<double>::max();
+    bool done = false;
+};
+
+NextRunCell nextRunCell(const TMyEvent &e, const QDateTime &now, const TDateTimeText &dates)
+{
+    TNeverRuns why = TNeverRuns::No;
+    const std::optional<QDateTime> next = NextRun(e, now, &why);
+    if (next)
+        return {dates.format(DateTimeFromQ(*next)), QString(), double(next->toSecsSinceEpoch()), false};
+    NextRunCell cell;
+    cell.text = QStringLiteral("\u2014");
+    cell.why = NeverRunsText(why);
+    // Done: marked so, or it ran as often or as long as it was set to; shown with its last run.
+    cell.done = e.MarkAsDeleted || why == TNeverRuns::RunsUsedUp || why == TNeverRuns::NotAgain
+        || why == TNeverRuns::DeadlinePassed;
+    if (cell.done && e.DateLastM > 0)
+        cell.text += QStringLiteral("  ") + Lang("events", "Last run") + QStringLiteral(" ")
+            + dates.format(e.DateLastM);
+    return cell;
+}
 
 } // namespace
 
@@ -43,14 +72,14 @@ TfrmFrame1::TfrmFrame1(TMyEvents &events, const QString &eventsFile, QWidget *pa
           "cmdEdit", Lang("actions", "Edit"), ThemeIcon("document-edit", QStyle::SP_FileDialogDetailedView)))
     , cmdDelete(
           toolButton("cmdDelete", Lang("actions", "Delete"), ThemeIcon("edit-delete", QStyle::SP_TrashIcon)))
-    , lvcEvents(NamedControl<QTableWidget>(this, "lvcEvents", 0, 3))
+    , lvcEvents(NamedControl<QTableWidget>(this, "lvcEvents", 0, 4))
     , pFoot(footer())
     , mInfo(NamedControl<QPlainTextEdit>(this, "mInfo"))
     , m_events(events)
     , m_file(eventsFile)
 {
-    lvcEvents->setHorizontalHeaderLabels(
-        {Lang("interface", "Name"), Lang("events", "Action"), Lang("datetime", "Date")});
+    lvcEvents->setHorizontalHeaderLabels({Lang("interface", "Name"), Lang("events", "Action"),
+        Lang("datetime", "Date"), Lang("events", "Next run")});
     SetUpRecordList(lvcEvents);
     lvcEvents->setShowGrid(false);
     QHeaderView *header = lvcEvents->horizontalHeader();
@@ -59,6 +88,8 @@ TfrmFrame1::TfrmFrame1(TMyEvents &events, const QString &eventsFile, QWidget *pa
     // A long date of the user's format needs more than the design's 80 pixels in a large font.
     const QString longDate = TDateTimeText().formatDate(QDate(2000, 12, 28));
     lvcEvents->setColumnWidth(ColDate, qMax(80, fontMetrics().horizontalAdvance(longDate) + 16));
+    const QString longMoment = TDateTimeText().format(EncodeDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
+    lvcEvents->setColumnWidth(ColNext, fontMetrics().horizontalAdvance(longMoment) + 16);
     lvcEvents->installEventFilter(this);
 
     mInfo->setEnabled(false);
@@ -107,6 +138,7 @@ void TfrmFrame1::RefreshEventsList()
 void TfrmFrame1::fillRows(const std::vector<int> &ids, int selectRow)
 {
     const TDateTimeText dates;
+    const QDateTime now = clock().now();
     m_filling = true;
     lvcEvents->clearSelection();
     lvcEvents->setRowCount(0);
@@ -117,10 +149,13 @@ void TfrmFrame1::fillRows(const std::vector<int> &ids, int selectRow)
         const TMyEvent &event = m_events.Items(position);
         QTableWidgetItem *name = RecordCell(OneLineText(event.Name), id);
         name->setCheckState(event.Active ? Qt::Checked : Qt::Unchecked);
+        const NextRunCell next = nextRunCell(event, now, dates);
+        QTableWidgetItem *nextItem = TextCell(next.text);
+        nextItem->setToolTip(next.why);
         const int row = AppendRow(lvcEvents,
             {name, TextCell(m_events.DescribeEvent(position)),
-                TextCell(dates.formatDate(DateOfValue(event.DateStart)))});
-        paintRow(row, event);
+                TextCell(dates.formatDate(DateOfValue(event.DateStart))), nextItem});
+        paintRow(row, event, next.done);
     }
     if (selectRow >= 0 && selectRow < lvcEvents->rowCount())
         lvcEvents->selectRow(selectRow);
@@ -128,13 +163,14 @@ void TfrmFrame1::fillRows(const std::vector<int> &ids, int selectRow)
     selectionChanged();
 }
 
-void TfrmFrame1::paintRow(int row, const TMyEvent &event)
+void TfrmFrame1::paintRow(int row, const TMyEvent &event, bool done)
 {
     const bool filling = m_filling;
     m_filling = true; // the looks of a row are no tick
     lvcEvents->item(row, ColName)
         ->setIcon(event.Active ? EventActionIcon(event.EventActIndex) : InactiveEventIcon());
-    PaintRow(lvcEvents, row, event.Active ? QBrush() : QBrush(kInactiveText), AlternateRowBrush(row));
+    const QBrush text = done ? QBrush(kDoneText) : event.Active ? QBrush() : QBrush(kInactiveText);
+    PaintRow(lvcEvents, row, text, AlternateRowBrush(row));
     m_filling = filling;
 }
 
@@ -149,7 +185,12 @@ void TfrmFrame1::rowTicked(QTableWidgetItem *item)
     // next save of the events.
     TMyEvent &event = m_events.Items(position);
     event.Active = item->checkState() == Qt::Checked;
-    paintRow(item->row(), event);
+    const NextRunCell next = nextRunCell(event, clock().now(), TDateTimeText());
+    const bool filling = std::exchange(m_filling, true);
+    lvcEvents->item(item->row(), ColNext)->setText(next.text);
+    lvcEvents->item(item->row(), ColNext)->setToolTip(next.why);
+    m_filling = filling;
+    paintRow(item->row(), event, next.done);
 }
 
 void TfrmFrame1::selectionChanged()
@@ -196,9 +237,10 @@ void TfrmFrame1::DeleteEvent()
     const int id = SelectedEventID();
     if (id < 0)
         return;
-    if (!DeleteConfirmed(this))
+    const int asked = m_events.IndexOfID(id);
+    if (asked < 0 || !DeleteConfirmed(this, OneLineText(m_events.Items(asked).Name)))
         return;
-    const int position = m_events.IndexOfID(id);
+    const int position = m_events.IndexOfID(id); // the scheduler may have reloaded meanwhile
     if (position < 0)
         return;
     m_events.Remove(position);
@@ -214,16 +256,19 @@ void TfrmFrame1::sortByColumn(int column)
 {
     m_sort.click(column);
     std::vector<TListRow> rows;
+    const QDateTime now = clock().now();
+    const TDateTimeText dates;
     for (const int id : RecordIDs(lvcEvents)) {
         const int position = m_events.IndexOfID(id);
         if (position < 0)
             continue;
         const TMyEvent &event = m_events.Items(position);
         rows.push_back({id, column == ColAction ? m_events.DescribeEvent(position) : OneLineText(event.Name),
-            double(DateOf(event.DateStart))});
+            column == ColNext ? nextRunCell(event, now, dates).value : double(DateOf(event.DateStart))});
     }
-    // With the flag set: texts ascending, dates descending; without it the opposite.
-    const bool byDate = column == ColDate;
+    // With the flag set: texts ascending, moments descending; without it the opposite, so the
+    // first click on "Next run" puts the soonest first and the ones that never run last.
+    const bool byDate = column == ColDate || column == ColNext;
     const bool ascending = byDate ? !m_sort.flag : m_sort.flag;
     const std::vector<int> ids = SortedIDs(std::move(rows), byDate, ascending);
     ShowSortIndicator(lvcEvents, column, ascending);

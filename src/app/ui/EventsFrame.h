@@ -58,7 +58,8 @@ protected:
 
 private:
     void fillRows(const std::vector<int> &ids, int selectRow);
-    void paintRow(int row, const TMyEvent &event);
+    // Done events (nothing left to run) in grey, other inactive ones in maroon.
+    void paintRow(int row, const TMyEvent &event, bool done);
     void rowTicked(QTableWidgetItem *item);
     void selectionChanged();
     void updateButtons();

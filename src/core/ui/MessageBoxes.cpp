@@ -108,4 +108,12 @@ bool DeleteConfirmed(QWidget *parent)
         == QMessageBox::Ok;
 }
 
+bool DeleteConfirmed(QWidget *parent, const QString &name)
+{
+    return !Options().ConfirmActions
+        || TMessageBox::question(parent, Lang("interface", "Information"),
+               Lang("actions", "Delete") + QStringLiteral(" \"%1\"?").arg(name))
+        == QMessageBox::Ok;
+}
+
 } // namespace zt

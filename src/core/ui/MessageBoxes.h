@@ -43,5 +43,7 @@ private:
 // The question before a deletion, asked only when the ConfirmActions setting is on: true when
 // the deletion may go ahead.
 bool DeleteConfirmed(QWidget *parent);
+// The same question naming what goes: Delete "NAME"?
+bool DeleteConfirmed(QWidget *parent, const QString &name);
 
 } // namespace zt

@@ -24,10 +24,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
@@ -140,6 +142,8 @@ TfrmTavrelEventDetails::TfrmTavrelEventDetails(TMyEvents &events, const QString 
     mInfo->setReadOnly(true);
     mInfo->setEnabled(false);
     mInfo->setFixedHeight(mInfo->fontMetrics().lineSpacing() * 3 + 12);
+    lbNextRun = NamedControl<QLabel>(this, "lbNextRun");
+    lbNextRun->setWordWrap(true);
     cmdSave = NamedControl<QPushButton>(this, "cmdSave", QStringLiteral("&") + Lang("actions", "Apply"));
     cmdClose = NamedControl<QPushButton>(this, "cmdClose", QStringLiteral("&Cancel"));
     buildMenus();
@@ -155,6 +159,7 @@ TfrmTavrelEventDetails::TfrmTavrelEventDetails(TMyEvents &events, const QString 
     layout->addWidget(txtEventName);
     layout->addLayout(flags);
     layout->addWidget(pcEvent, 1);
+    layout->addWidget(lbNextRun);
     layout->addWidget(mInfo);
     layout->addLayout(ButtonRow({cmdSave, cmdClose}));
 
@@ -172,6 +177,25 @@ TfrmTavrelEventDetails::TfrmTavrelEventDetails(TMyEvents &events, const QString 
         connect(b, &QAbstractButton::toggled, this, &TfrmTavrelEventDetails::updateStates);
     connect(EventActIndex, &QComboBox::currentIndexChanged, this, &TfrmTavrelEventDetails::updateStates);
     connect(EventSchIndex, &QComboBox::currentIndexChanged, this, &TfrmTavrelEventDetails::updateStates);
+    // Every input of the schedule counts for the next run; the toggles above reach it through
+    // updateStates.
+    const auto next = [this] { updateNextRun(); };
+    for (QCheckBox *box : chkD)
+        connect(box, &QAbstractButton::toggled, this, next);
+    for (QDateEdit *date : {edDate, edDates})
+        connect(date, &QDateEdit::dateChanged, this, next);
+    connect(edTime, &QTimeEdit::timeChanged, this, next);
+    for (QSpinBox *spin : {edTimes, cMinuteSpin, cMonthSpin})
+        connect(spin, &QSpinBox::valueChanged, this, next);
+    for (QComboBox *list : {cMinute, cHours, cDays})
+        connect(list, &QComboBox::currentIndexChanged, this, next);
+    const auto onceMoved = [this] {
+        beginNoLaterThanOnce();
+        updateNextRun();
+    };
+    connect(cDate, &QDateEdit::dateChanged, this, onceMoved);
+    connect(cTime, &QTimeEdit::timeChanged, this, onceMoved);
+    connect(EventSchIndex, &QComboBox::currentIndexChanged, this, onceMoved);
 
     setTabOrders();
     // The name is what a person fills first; a new event's "{new}" is typed over.
@@ -478,6 +502,7 @@ void TfrmTavrelEventDetails::setTabOrders()
 
 void TfrmTavrelEventDetails::setDefaults()
 {
+    const QScopedValueRollback filling(m_filling, true);
     const QDateTime now = clock().now();
     fillList(EventActIndex, MyStrings().ActionNames);
     fillList(EventSchIndex, MyStrings().RepeatNames);
@@ -536,6 +561,7 @@ TActionFrame *TfrmTavrelEventDetails::frame(int action) const
 
 void TfrmTavrelEventDetails::LoadEventIntoEditor(const TMyEvent &e)
 {
+    const QScopedValueRollback filling(m_filling, true);
     txtEventName->setText(e.Name);
     chkActive->setChecked(e.Active);
     EventActIndex->setCurrentIndex(
@@ -688,6 +714,45 @@ void TfrmTavrelEventDetails::updateStates()
         box->setVisible(type == stDaily);
     show({lbWeekday, cDays}, type == stWeekly);
     show({lbDayOfMonth, cMonthSpin}, type == stMonthly);
+    updateNextRun();
+}
+
+void TfrmTavrelEventDetails::beginNoLaterThanOnce()
+{
+    if (m_filling || EventSchIndex->currentIndex() != stOnce)
+        return;
+    const QDateTime chosen(cDate->date(), wholeSeconds(cTime->time()));
+    if (QDateTime(edDate->date(), wholeSeconds(edTime->time())) <= chosen)
+        return;
+    edDate->setDate(chosen.date());
+    edTime->setTime(chosen.time());
+}
+
+void TfrmTavrelEventDetails::updateNextRun()
+{
+    if (m_filling)
+        return;
+    // Built as Apply would store it, on the event as it is now (its run count and done mark).
+    TMyEvent e;
+    if (!m_new) {
+        const int position = m_events.IndexOfID(m_id);
+        if (position >= 0)
+            e = m_events.Items(position);
+    }
+    StoreEditorIntoEvent(e);
+    TNeverRuns why = TNeverRuns::No;
+    const std::optional<QDateTime> next = NextRun(e, clock().now(), &why);
+    const QString label = Lang("events", "Next run") + QStringLiteral(": ");
+    if (next) {
+        const QString moment = QLocale().dayName(next->date().dayOfWeek()) + QStringLiteral(", ")
+            + TDateTimeText().format(DateTimeFromQ(*next));
+        lbNextRun->setText(
+            label + moment + (e.StartType ? QStringLiteral(", and at each program start") : QString()));
+    } else if (e.StartType && e.Active && !e.MarkAsDeleted && why != TNeverRuns::RunsUsedUp) {
+        lbNextRun->setText(label + QStringLiteral("at the next program start"));
+    } else {
+        lbNextRun->setText(QStringLiteral("Never runs: ") + NeverRunsText(why));
+    }
 }
 
 void TfrmTavrelEventDetails::store()

@@ -115,6 +115,8 @@ public:
     QPushButton *cmdWindowsFileBrowse, *cmdWindowsFileTest;
     // Bottom
     QPlainTextEdit *mInfo;
+    // "Next run: <weekday, date, time>" or "Never runs: <why>", from the inputs as they are.
+    QLabel *lbNextRun;
     QPushButton *cmdSave, *cmdClose;
 
     // A new event: named "{new}", active, showing the message "{new}".
@@ -132,6 +134,8 @@ public:
     void StoreEditorIntoEvent(TMyEvent &event);
     // The enabled and visible states of every control, from the choices made.
     void updateStates();
+    // The next-run line again, from an event built of the inputs as Apply would store them.
+    void updateNextRun();
 
     void load() override;
     void store() override;
@@ -152,12 +156,15 @@ private:
     void setTabOrders();
     TScheduleInputs scheduleInputs() const;
     void showScheduleInputs(const TScheduleInputs &inputs);
+    // A one-off moved to before its begin: the begin follows it, so the event is not held back.
+    void beginNoLaterThanOnce();
 
     TMyEvents &m_events;
     QString m_file;
     bool m_new = true;
     int m_id = -1;
     bool m_lost = false; // the edited event was gone when Apply came
+    bool m_filling = false; // the controls are being set from the event or the defaults
 
     // What the controls showed right after loading, and the values they came from.
     struct Shown {
