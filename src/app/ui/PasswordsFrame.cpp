@@ -550,6 +550,7 @@ void TfrmFrame7::lock()
     for (QLineEdit *edit : {cPass1, cPass2, cPass3})
         edit->clear();
     cmdAdv->setChecked(false);
+    lblPassNote->hide();
     m_filling = true;
     ctvCategory->clear();
     lvcList->clear();
