@@ -21,8 +21,9 @@ if(ZT_SANITIZE)
 endif()
 if(ZT_BUILD_FUZZ)
   # Coverage for the fuzzers in every library; the fuzz targets link the fuzzer itself.
+  # Undefined behaviour stops the run, wherever it happens, as a crash would.
   target_compile_options(zt_common INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                                             -fno-omit-frame-pointer)
+                                             -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zt_common INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -7,6 +7,7 @@
 #include "organiser/Notes.h"
 #include "organiser/Stickers.h"
 #include "organiser/ToDo.h"
+#include "platform/FileSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,17 @@ public:
     void report(const QString &, const QString &, int) override { }
 };
 
+// The saves need not reach the disk: syncing each one would slow the runs a hundredfold.
+class NoSync final : public zt::FileOps {
+public:
+    NoSync() { zt::setFileOps(this); }
+    int fsync(int) override { return 0; }
+};
+
 const QTemporaryDir &workDir()
 {
     static QuietErrors quiet;
+    static NoSync noSync;
     static const QTemporaryDir dir;
     return dir;
 }

@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!hasHeader || (header.kdf.opsLimit <= 2 && header.kdf.memLimitKiB <= 64)) {
         zt::TMyPass list;
         list.LoadFromData(bytes);
+        // A file told damaged never loads. Of the others only a protected one can turn out
+        // damaged as it opens: its list altered under an empty master password.
         const bool damaged = list.State() == zt::TMyPass::TState::Damaged;
-        if (damaged != (form == zt::TPassFileForm::Damaged))
+        if (damaged != (form == zt::TPassFileForm::Damaged) && form != zt::TPassFileForm::Protected)
             std::abort();
         if (list.IsOpen() && list.Count() > 0)
             list.NextID();

@@ -448,14 +448,23 @@ QString ReadThemeText(const QByteArray &bytes, TThemeValues &values)
     bool anyKey = false;
     for (const TThemeKey &key : ThemeKeys()) {
         const QString name = QLatin1String(key.name);
-        const qsizetype at = section.indexOf(name);
+        // The key where the writer puts it, at the start of a line, so that a key name inside
+        // another value (a font text is free text) is not taken for the key and what was
+        // written reads back the same; else the first occurrence of the name, as older
+        // readers took it, with the character after it skipped.
+        const QString line = QLatin1Char('\r') + name + QLatin1Char('=');
+        qsizetype at = section.indexOf(line);
+        qsizetype start = at + line.size();
+        if (at < 0) {
+            at = section.indexOf(name);
+            start = at + name.size() + 1;
+        }
         // A key that does not occur keeps its value; for every type but the font an
         // empty text would do the same, and a file without the font key should not
         // reset the font to the reader's default.
         if (at < 0)
             continue;
         anyKey = true;
-        const qsizetype start = at + name.size() + 1;
         qsizetype end = section.indexOf(QLatin1Char('\r'), start);
         if (end < 0)
             end = section.size();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sodium.h>
+#include <utility>
 
 namespace zt {
 
@@ -299,6 +300,8 @@ void TMyPass::clear()
     m_sealed.clear();
     m_error.clear();
     m_changed = false;
+    m_backupHasOldKey = false;
+    m_backupFate = TBackupFate::None;
     m_state = TState::Open;
     m_form = TPassFileForm::Missing;
 }
@@ -404,8 +407,11 @@ bool TMyPass::SetPassKey(const QString &newKey)
 {
     if (m_state != TState::Open)
         return false;
+    QString key = newKey.trimmed();
+    if (key != m_passKey)
+        m_backupHasOldKey = true;
     WipeString(m_passKey);
-    m_passKey = newKey.trimmed();
+    m_passKey = std::move(key);
     m_changed = true;
     return true;
 }
@@ -685,13 +691,32 @@ bool TMyPass::SaveToFile(const QString &fileName, const TPassKdfParams &params)
         return false;
     }
     // Owner-only whatever the old file allowed. The backup is kept only of a protected list,
-    // so converting an older plain list leaves no readable copy behind.
-    const SaveOptions options {.backup = m_form == TPassFileForm::Protected, .secret = true};
+    // so converting an older plain list leaves no readable copy behind, and not of one under
+    // a master password that is being replaced.
+    const SaveOptions options {
+        .backup = m_form == TPassFileForm::Protected && !m_backupHasOldKey, .secret = true};
     if (!SaveFile(fileName, bytes, nullptr, options))
         return false;
     m_changed = false;
     m_form = TPassFileForm::Protected;
+    m_backupFate = m_backupHasOldKey ? rekeyBackup(fileName, bytes) : TBackupFate::None;
+    m_backupHasOldKey = m_backupFate == TBackupFate::Left;
     return true;
+}
+
+TMyPass::TBackupFate TMyPass::rekeyBackup(const QString &fileName, const QByteArray &bytes)
+{
+    // A person who changes a leaked master password expects the old one to open nothing, so
+    // the backup becomes the list just written; where it cannot be, it goes. The backup lies
+    // beside the file the links lead to, as the save routine keeps it.
+    const QString real = QFileInfo(fileName).canonicalFilePath();
+    const QString backup = (real.isEmpty() ? fileName : real) + QStringLiteral(".bak");
+    const QFileInfo info(backup);
+    if (!info.exists() && !info.isSymLink())
+        return TBackupFate::None;
+    if (SaveFile(backup, bytes, nullptr, {.secret = true}))
+        return TBackupFate::Replaced;
+    return QFile::remove(backup) ? TBackupFate::Removed : TBackupFate::Left;
 }
 
 } // namespace zt

@@ -151,6 +151,14 @@ public:
     bool CheckPassKey(const QString &typed) const;
     // Sets the trimmed text as master password and Changed; false unless Open.
     bool SetPassKey(const QString &newKey);
+    // Whether the file's backup ("NAME.bak") may still open with a master password the list no
+    // longer has: from a change of master password until a save has replaced the backup with
+    // the list under the new one, or removed it.
+    bool BackupHasOldKey() const { return m_backupHasOldKey; }
+    // What the last successful save did with the backup for a changed master password: None
+    // when there was no change or no backup.
+    enum class TBackupFate { None, Replaced, Removed, Left };
+    TBackupFate BackupFate() const { return m_backupFate; }
 
     // Also true right after loading a file of the older plain form, so that it is written
     // protected at the next save.
@@ -186,7 +194,8 @@ public:
     // Writes the protected form atomically with a new salt and nonce: the old file stays
     // as it was until the new one is complete. Records marked Deleted are left out. False,
     // with nothing written, while the list is not Open or when writing fails; Changed is
-    // cleared on success.
+    // cleared on success. After a change of master password an existing backup is written
+    // anew with the same bytes, or removed when that fails (see BackupHasOldKey).
     bool SaveToFile(const QString &fileName);
     bool SaveToFile(const QString &fileName, const TPassKdfParams &params);
     // The protected file contents; throws zt::Error while the list is not Open.
@@ -206,10 +215,13 @@ private:
     void setDamaged(const QString &error);
     bool unlockProtected(const QString &password);
     bool openWithKeys(const QString &password, const TPassHeader &header, const TPassKeys &keys);
+    TBackupFate rekeyBackup(const QString &fileName, const QByteArray &bytes);
 
     std::vector<std::unique_ptr<TMyPassItem>> m_items;
     QString m_passKey;
     bool m_changed = false;
+    bool m_backupHasOldKey = false;
+    TBackupFate m_backupFate = TBackupFate::None;
     TState m_state = TState::Open;
     TPassFileForm m_form = TPassFileForm::Missing;
     QString m_error;

@@ -284,7 +284,8 @@ TEST_F(PasswordsPage, MasterPasswordSetOnAnEmptyListIsKeptAcrossARestart)
         page.cPass3->setText(QStringLiteral("kept"));
         QTest::keyClick(page.cPass3, Qt::Key_Return); // saves, and the manager stays
         EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(w->passwords().Changed());
+        EXPECT_FALSE(w->passwords().Changed()) << "a new master password is written at once";
+        EXPECT_EQ(ClassifyPassFile(Options().PassFile), TPassFileForm::Protected);
         EXPECT_EQ(w->passwords().PassKey(), QStringLiteral("kept"));
         EXPECT_FALSE(page.pAdv->isVisible());
         EXPECT_TRUE(page.cPass2->text().isEmpty());
@@ -294,6 +295,38 @@ TEST_F(PasswordsPage, MasterPasswordSetOnAnEmptyListIsKeptAcrossARestart)
     TfrmFrame7 &page = *w->frame7;
     EXPECT_TRUE(page.pEnter->isVisible()) << "asks after the restart";
     EXPECT_TRUE(unlock(page, QStringLiteral("kept")));
+}
+
+TEST_F(PasswordsPage, ANewMasterPasswordIsWrittenAtOnceWithItsBackup)
+{
+    writeList(QStringLiteral("leaked"));
+    // A backup an earlier run kept, under the password now leaked.
+    data.dir().write(QStringLiteral("passlist.ztf.bak"), data.dir().read(QStringLiteral("passlist.ztf")));
+    const auto opensWith = [](const QString &file, const char *password) {
+        TMyPass list;
+        list.LoadFromFile(file);
+        return list.Unlock(QString::fromLatin1(password));
+    };
+    const QString bak = Options().PassFile + QStringLiteral(".bak");
+    ASSERT_TRUE(opensWith(bak, "leaked"));
+
+    const auto w = openManager();
+    TfrmFrame7 &page = *w->frame7;
+    ASSERT_TRUE(unlock(page, QStringLiteral("leaked")));
+    page.cmdAdv->click();
+    page.cPass1->setText(QStringLiteral("leaked"));
+    page.cPass2->setText(QStringLiteral("fresh"));
+    page.cPass3->setText(QStringLiteral("fresh"));
+    page.cmdPassSave->click();
+    // Written before the manager closes, and the page says what became of the backup.
+    EXPECT_FALSE(w->passwords().Changed());
+    for (const QString &file : {Options().PassFile, bak}) {
+        EXPECT_FALSE(opensWith(file, "leaked")) << file.toStdString();
+        EXPECT_TRUE(opensWith(file, "fresh")) << file.toStdString();
+    }
+    EXPECT_TRUE(page.lblPassNote->isVisible());
+    EXPECT_TRUE(page.lblPassNote->text().contains(QStringLiteral("passlist.ztf.bak")));
+    EXPECT_TRUE(page.lblPassNote->text().contains(QStringLiteral("old password opens neither")));
 }
 
 TEST_F(PasswordsPage, ConfirmedCommandsAskFirst)

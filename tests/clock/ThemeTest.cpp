@@ -176,6 +176,8 @@ TEST(ThemeFile, KeyReadingRules)
     // Every case starts from the defaults.
     const Case cases[] = {
         {">>>>\rtxtoutoff=5\r", "txtout", "0"}, // found inside "txtoutoff": "ff=5" is no boolean
+        // A key's own line comes first, before its name inside a value written earlier.
+        {">>>>\rtxtfnt=AClockHrsTailPlace=-1\rAClockHrsTailPlace=3\r", "AClockHrsTailPlace", "3"},
         {">>>>\rtxtoutoff=5\r", "txtoutoff", "5"},
         {">>>>\rbkgtype=$1F\r", "bkgtype", "31"},
         {">>>>\rbkgtype=x\r", "bkgtype", "4"},

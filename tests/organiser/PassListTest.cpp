@@ -1,12 +1,15 @@
 #include "organiser/PassList.h"
 #include "compress/TavrelCompressor.h"
 #include "platform/Error.h"
+#include "platform/FileSave.h"
 #include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sodium.h>
 #include <sys/stat.h>
 
@@ -301,6 +304,68 @@ TEST(PassListSave, OwnerOnlyAndTheBackupStaysProtected)
             QFile::ReadOwner | QFile::WriteOwner)
             << p.toStdString();
     EXPECT_EQ(dir.read(QStringLiteral("passlist.ztf.bak")), before);
+}
+
+// Renames onto a backup fail, as on a disk that has just filled up.
+class BackupRenameFails final : public FileOps {
+public:
+    BackupRenameFails() { setFileOps(this); }
+    ~BackupRenameFails() override { setFileOps(nullptr); }
+    int rename(const char *from, const char *to) override
+    {
+        return QByteArray(to).endsWith(".bak") ? (errno = ENOSPC, -1) : FileOps::rename(from, to);
+    }
+};
+
+TEST(PassListSave, ANewMasterPasswordLeavesNoBackupTheOldOneOpens)
+{
+    using Fate = TMyPass::TBackupFate;
+    enum Backup { NoBackup, Kept, Unwritable };
+    const struct {
+        Backup backup;
+        Fate fate;
+    } cases[] = {{NoBackup, Fate::None}, {Kept, Fate::Replaced}, {Unwritable, Fate::Removed}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.backup));
+        test::TempDir dir;
+        const QString path = dir.file(QStringLiteral("passlist.ztf"));
+        const QString bak = path + QStringLiteral(".bak");
+        dir.write(QStringLiteral("passlist.ztf"), protectedFile(QStringLiteral("old")));
+        TMyPass list;
+        list.LoadFromFile(path);
+        ASSERT_TRUE(list.Unlock(QStringLiteral("old")));
+        if (c.backup != NoBackup) {
+            // The run's first save keeps the file as it was, under the old password.
+            list.SetChanged();
+            ASSERT_TRUE(list.SaveToFile(path, kFast));
+            ASSERT_TRUE(QFile::exists(bak));
+        }
+        EXPECT_FALSE(list.BackupHasOldKey());
+        ASSERT_TRUE(list.SetPassKey(QStringLiteral("new")));
+        EXPECT_TRUE(list.BackupHasOldKey());
+        {
+            std::unique_ptr<BackupRenameFails> failing;
+            if (c.backup == Unwritable)
+                failing = std::make_unique<BackupRenameFails>();
+            ASSERT_TRUE(list.SaveToFile(path, kFast));
+        }
+        EXPECT_EQ(list.BackupFate(), c.fate);
+        EXPECT_FALSE(list.BackupHasOldKey());
+        if (c.backup == Kept) {
+            EXPECT_EQ(dir.read(QStringLiteral("passlist.ztf.bak")), dir.read(QStringLiteral("passlist.ztf")));
+            EXPECT_EQ(QFile::permissions(bak) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        } else {
+            EXPECT_FALSE(QFile::exists(bak)) << "nothing to replace, or deleted when it cannot be";
+        }
+        for (const QString &file : {path, bak}) {
+            if (!QFile::exists(file))
+                continue;
+            TMyPass read;
+            read.LoadFromFile(file);
+            EXPECT_FALSE(read.Unlock(QStringLiteral("old"))) << file.toStdString();
+            EXPECT_TRUE(read.Unlock(QStringLiteral("new"))) << file.toStdString();
+        }
+    }
 }
 
 TEST(PassListPlain, OnlyTheMasterPasswordLine)

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -296,6 +297,9 @@ void TfrmFrame7::buildMain()
     advGrid->addLayout(advButtons, 1, 2, 3, 1);
     advGrid->setColumnStretch(1, 1);
     pAdv->hide();
+    lblPassNote = NamedControl<QLabel>(right, "lblPassNote");
+    lblPassNote->setWordWrap(true);
+    lblPassNote->hide();
 
     lvcList = NamedControl<QTreeWidget>(right, "lvcList");
     lvcList->setColumnCount(3);
@@ -366,6 +370,7 @@ void TfrmFrame7::buildMain()
     rightLayout->addWidget(pItemHead);
     rightLayout->addLayout(bar);
     rightLayout->addWidget(pAdv);
+    rightLayout->addWidget(lblPassNote);
     rightLayout->addWidget(entries, 1);
 
     splMain->addWidget(left);
@@ -545,6 +550,7 @@ void TfrmFrame7::lock()
     for (QLineEdit *edit : {cPass1, cPass2, cPass3})
         edit->clear();
     cmdAdv->setChecked(false);
+    lblPassNote->hide();
     m_filling = true;
     ctvCategory->clear();
     lvcList->clear();
@@ -894,13 +900,50 @@ void TfrmFrame7::SavePassKey()
         return;
     }
     // The same password again changes nothing, and nothing needs writing.
-    if (!m_passwords.CheckPassKey(cPass2->text()))
+    if (!m_passwords.CheckPassKey(cPass2->text())) {
         m_passwords.SetPassKey(cPass2->text());
+        writeNewPassKey();
+    }
     for (QLineEdit *edit : {cPass1, cPass2, cPass3})
         edit->clear();
     cmdAdv->setChecked(false);
     // A list that now has a master password locks like one that was opened with it.
     opened();
+}
+
+void TfrmFrame7::writeNewPassKey()
+{
+    if (!saveList)
+        return;
+    const QString backup = QFileInfo(Options().PassFile).fileName() + QStringLiteral(".bak");
+    QString note;
+    if (!saveList()) {
+        note = QStringLiteral("The password list could not be written: the new master password is "
+                              "kept here and written again when this window closes.");
+    } else {
+        note = QStringLiteral("The master password is changed and the list is written under the new one.");
+        switch (m_passwords.BackupFate()) {
+        case TMyPass::TBackupFate::None:
+            break;
+        case TMyPass::TBackupFate::Replaced:
+            note += QStringLiteral(" Its backup %1 is written anew under it too: the old password opens "
+                                   "neither.")
+                        .arg(backup);
+            break;
+        case TMyPass::TBackupFate::Removed:
+            note += QStringLiteral(" Its backup %1, which the old password opened, could not be "
+                                   "written anew and is deleted.")
+                        .arg(backup);
+            break;
+        case TMyPass::TBackupFate::Left:
+            note += QStringLiteral(" But its backup %1 could be neither written anew nor deleted: the "
+                                   "old password still opens it.")
+                        .arg(backup);
+            break;
+        }
+    }
+    lblPassNote->setText(note);
+    lblPassNote->show();
 }
 
 void TfrmFrame7::ResetPassKey()

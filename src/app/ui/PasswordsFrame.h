@@ -56,6 +56,7 @@ public:
     QFrame *pAdv;
     QLineEdit *cPass1, *cPass2, *cPass3;
     QPushButton *cmdPassReset, *cmdPassSave;
+    QLabel *lblPassNote; // what became of the files after a change of master password
     QTreeWidget *lvcList;
     QLabel *pListFoot;
     QFrame *pCategory;
@@ -65,6 +66,9 @@ public:
 
     // Runs the category and entry dialogs; modally unless replaced (tests answer them there).
     std::function<int(QDialog &)> runDialog;
+    // Writes the list to its file; false when that failed. A new master password is written
+    // at once, so that from then on the old one opens neither the file nor its backup.
+    std::function<bool()> saveList;
 
     // Whether the main area shows: no master password, or given in this window.
     bool isUnlocked() const { return m_unlocked; }
@@ -105,6 +109,7 @@ private:
     void buildMain();
     void showState();
     void opened();
+    void writeNewPassKey();
     void checkDone(bool right);
     void fillCategories(qint32 selectId);
     void fillEntries(qint32 selectId);

@@ -98,6 +98,7 @@ void TfrmTask::buildFrames(TMyEvents &events, TMyStickers &stickers)
     // The contacts page saves as it goes: a file that could not be read must not be written over.
     frame6->setEnabled(m_contactsLoaded);
     frame7 = new TfrmFrame7(*m_passwords, o.LastPassCat, o.LastPassLst, pFrames);
+    frame7->saveList = [this] { return m_passwords->SaveToFile(Options().PassFile, passKdf); };
 
     struct PageButton {
         QToolButton *&button;
