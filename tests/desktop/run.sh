@@ -84,11 +84,13 @@ check "the first save of events.ini kept the version before it" wait_for 10 grep
 check "the to-do alarm is logged" wait_for 10 grep -q "Todo has occurred : Water the plants $(LC_ALL=C date +'%d %b %Y')" "$log"
 check "the to-do alarm is logged once" test "$(grep -c "Todo has occurred" "$log")" -eq 1
 
-before=$(md5sum "$log")
-timeout 10 "$work/app/zentick" >/dev/null 2>&1
+before=$(wc -l < "$log")
+timeout 10 "$work/app/zentick" >/dev/null 2>"$work/second.err"
 second=$?
 check "second instance exits at once with code 0" test $second -eq 0
-check "second instance leaves the log alone" test "$(md5sum "$log")" = "$before"
+check "second instance says on stderr that another copy runs" grep -q "another copy runs already" "$work/second.err"
+check "second instance adds only that line to the log" \
+  test "$(tail -n +$((before + 1)) "$log" | grep -vc "another copy runs already")" -eq 0
 check "first instance still runs" kill -0 $app
 
 # A later start hands --open to the running copy over the session bus and ends with 0.
