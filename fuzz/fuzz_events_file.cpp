@@ -2,7 +2,7 @@
 // defaults for the rest and never crash, hang or run out of memory. What it took is written
 // back, and a second load of that must give the same events, which write the same bytes again.
 // Each event's description, schedule inputs and due test read its patterns as the tick would.
-#include "core/ErrorReport.h"
+#include "FuzzQuiet.h"
 #include "core/Options.h"
 #include "platform/FileSave.h"
 #include "scheduler/EventSchedule.h"
@@ -17,24 +17,10 @@
 
 namespace {
 
-// Unreadable values are reported; here they only need to be taken, not shown.
-class QuietErrors final : public zt::ErrorSink {
-public:
-    QuietErrors() { zt::setErrorSink(this); }
-    void report(const QString &, const QString &, int) override { }
-};
-
-// The saves need not reach the disk: syncing each one would slow the runs a hundredfold.
-class NoSync final : public zt::FileOps {
-public:
-    NoSync() { zt::setFileOps(this); }
-    int fsync(int) override { return 0; }
-};
-
 const QTemporaryDir &workDir()
 {
-    static QuietErrors quiet;
-    static NoSync noSync;
+    static zt::fuzz::QuietErrors quiet;
+    static zt::fuzz::NoSync noSync;
     static const QTemporaryDir dir = [] {
         // A count that does not match the sections is logged; the log stays out of the way.
         zt::Options().LOGFILE = false;

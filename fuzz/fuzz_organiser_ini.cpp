@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as each organiser file: every loader must take what it can read, give
 // defaults for the rest and never crash, hang or run out of memory. What a loader took must
 // survive a save and a second load unchanged in number.
-#include "core/ErrorReport.h"
+#include "FuzzQuiet.h"
 #include "organiser/Categories.h"
 #include "organiser/Contacts.h"
 #include "organiser/Notes.h"
@@ -17,24 +17,10 @@
 
 namespace {
 
-// Unreadable values are reported; here they only need to be taken, not shown.
-class QuietErrors final : public zt::ErrorSink {
-public:
-    QuietErrors() { zt::setErrorSink(this); }
-    void report(const QString &, const QString &, int) override { }
-};
-
-// The saves need not reach the disk: syncing each one would slow the runs a hundredfold.
-class NoSync final : public zt::FileOps {
-public:
-    NoSync() { zt::setFileOps(this); }
-    int fsync(int) override { return 0; }
-};
-
 const QTemporaryDir &workDir()
 {
-    static QuietErrors quiet;
-    static NoSync noSync;
+    static zt::fuzz::QuietErrors quiet;
+    static zt::fuzz::NoSync noSync;
     static const QTemporaryDir dir;
     return dir;
 }

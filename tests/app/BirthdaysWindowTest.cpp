@@ -6,6 +6,7 @@
 #include "scheduler/ui/ListWindow.h"
 #include "scheduler/ui/ReminderWindows.h"
 #include "support/Fakes.h"
+#include "support/NestedLoopWatch.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,15 +31,7 @@ TEST(BirthdaysWindow, ManyRequestsShowOneListOrBoxWithoutNestingAndAClosedOneOpe
     AddBirthdaysWindow(hub, reminders);
     const QString name = QString::fromLatin1(WindowName::Birthdays);
 
-    int nested = 0;
-    QTimer watch; // counts and ends any loop a window runs, so that a fault fails instead of hanging
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        nested += QThread::currentThread()->loopLevel() > 0;
-        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            modal->reject();
-    });
-    watch.start();
+    const test::NestedLoopWatch watch; // a window that nests fails instead of hanging
 
     for (const bool withBirthdays : {false, true}) {
         // Each opening reads the contacts: the box closed, the next request finds the list.
@@ -54,7 +47,7 @@ TEST(BirthdaysWindow, ManyRequestsShowOneListOrBoxWithoutNestingAndAClosedOneOpe
             ASSERT_TRUE(hub.open(name));
             QCoreApplication::processEvents();
         }
-        EXPECT_EQ(nested, 0);
+        EXPECT_EQ(watch.nested(), 0);
         QPointer<QWidget> open = hub.window(name);
         ASSERT_TRUE(open) << "open() returned with the window still open";
         EXPECT_TRUE(open->isVisible());

@@ -3,6 +3,7 @@
 #include "core/ui/WindowHub.h"
 #include "support/App.h"
 #include "support/Fakes.h"
+#include "support/NestedLoopWatch.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -222,22 +223,14 @@ TEST_F(RemoteWindows, RequestsAreServedOneAtATimeWithoutNesting)
                 QStringLiteral("No dates in nearest future!")));
         return nullptr;
     });
-    int nested = 0;
-    QTimer watch; // counts and ends any loop a window runs, so that a fault fails instead of hanging
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        nested += QThread::currentThread()->loopLevel() > 0;
-        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            modal->reject();
-    });
-    watch.start();
+    const test::NestedLoopWatch watch; // a window that nests fails instead of hanging
 
     remote.startupDone();
     for (int i = 0; i < 5000; ++i) {
         ASSERT_EQ(remote.request(birthdays).status, RemoteReply::Done);
         runLoop();
     }
-    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(watch.nested(), 0);
     EXPECT_EQ(lists, 1);
     QPointer<QWidget> box = hub.window(birthdays);
     ASSERT_TRUE(box) << "the requests returned with the window open";
